@@ -1,0 +1,114 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/coroutine.h"
+#include "engine/core/object.h"
+
+namespace eng {
+
+class GameObject;
+class Transform;
+class Collider2D;
+struct Collision2D;
+
+// Declares the clone hook every component type needs so Instantiate can copy
+// it. Put it first in the class body.
+#define ENG_COMPONENT(Type)                                                 \
+ public:                                                                    \
+  std::unique_ptr<::eng::Component> Clone() const override {                \
+    return std::make_unique<Type>(*this);                                   \
+  }                                                                         \
+                                                                            \
+ private:
+
+class Component : public Object {
+ public:
+  Component() = default;
+  Component(const Component& o);
+  ~Component() override;
+
+  GameObject* gameObject() const { return gameObject_; }
+  Transform* transform() const;
+  const std::string& name() const override;
+  void SetName(std::string n) override;
+  const std::string& tag() const;
+  bool CompareTag(const std::string& t) const;
+
+  template <typename T>
+  T* GetComponent() const;
+  template <typename T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <typename T>
+  T* GetComponentInParent() const;
+  template <typename T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+  virtual std::unique_ptr<Component> Clone() const = 0;
+
+  // Lifecycle, called by the engine.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationQuit() {}
+
+  // Physics, delivered after each fixed step.
+  virtual void OnCollisionEnter2D(const Collision2D&) {}
+  virtual void OnCollisionExit2D(const Collision2D&) {}
+  virtual void OnTriggerEnter2D(Collider2D&) {}
+  virtual void OnTriggerExit2D(Collider2D&) {}
+
+  // Behaviours can be switched off; plain components are always on.
+  virtual bool IsEnabledFlag() const { return true; }
+  bool isActiveAndEnabled() const;
+
+ private:
+  friend class GameObject;
+  friend class Runtime;
+  GameObject* gameObject_ = nullptr;
+  // Engine bookkeeping.
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
+  bool destroyed_ = false;
+  int runtimeIndex_ = -1;
+};
+
+class Behaviour : public Component {
+ public:
+  Behaviour() = default;
+  Behaviour(const Behaviour& o) : Component(o), enabled_(o.enabled_) {}
+  ~Behaviour() override;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  bool IsEnabledFlag() const override { return enabled_; }
+
+  // Timed routines; they stop when the object is deactivated or destroyed.
+  Coroutine StartCoroutine(Routine routine);
+  void StopCoroutine(const Coroutine& c);
+  void StopAllCoroutines();
+
+  // Calls a method registered under `method` for this component's type.
+  void Invoke(const std::string& method, float delaySeconds);
+  void InvokeRepeating(const std::string& method, float delaySeconds, float repeatSeconds);
+  void CancelInvoke();
+  void CancelInvoke(const std::string& method);
+  bool IsInvoking(const std::string& method) const;
+
+ private:
+  friend class Runtime;
+  bool enabled_ = true;
+  std::vector<std::shared_ptr<detail::RoutineState>> routines_;
+};
+
+using MonoBehaviour = Behaviour;
+
+}  // namespace eng

@@ -1,0 +1,62 @@
+#include "engine/core/prefab.h"
+
+#include "engine/core/debug.h"
+#include "engine/core/gameobject.h"
+#include "engine/core/resources.h"
+#include "engine/core/runtime.h"
+#include "engine/core/transform.h"
+
+namespace eng {
+
+Prefab::Prefab(GameObject* original) : name_(original ? original->name() : ""), original_(original) {}
+
+Prefab Prefab::FromResources(const std::string& path) {
+  if (const Builder* b = Resources::FindTemplate(path)) return Prefab(path, *b);
+  return {};
+}
+
+GameObject* Prefab::original() const { return original_.get(); }
+
+bool Prefab::valid() const { return static_cast<bool>(builder_) || static_cast<bool>(original_); }
+
+Staging::Staging() { Runtime::Get().BeginStaging(); }
+Staging::~Staging() { Runtime::Get().EndStaging(); }
+
+namespace {
+
+GameObject* Build(const Prefab& prefab) {
+  if (prefab.builder()) return prefab.builder()();
+  return GameObject::CloneTree(prefab.original());
+}
+
+}  // namespace
+
+GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
+  if (!prefab.valid()) {
+    Debug::LogError("The Object you want to instantiate is null.");
+    return nullptr;
+  }
+  Staging staging;
+  GameObject* go = Build(prefab);
+  if (!go) return nullptr;
+  go->SetName(go->name() + "(Clone)");
+  if (parent) go->transform()->SetParent(parent, false);
+  return go;
+}
+
+GameObject* Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent) {
+  if (!prefab.valid()) {
+    Debug::LogError("The Object you want to instantiate is null.");
+    return nullptr;
+  }
+  Staging staging;
+  GameObject* go = Build(prefab);
+  if (!go) return nullptr;
+  go->SetName(go->name() + "(Clone)");
+  if (parent) go->transform()->SetParent(parent, false);
+  go->transform()->SetPosition(position);
+  go->transform()->SetRotation(rotation);
+  return go;
+}
+
+}  // namespace eng

@@ -1,0 +1,424 @@
+#include "engine/core/runtime.h"
+
+#include <algorithm>
+
+#include "engine/core/debug.h"
+#include "engine/core/gameobject.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "engine/reflection/typeregistry.h"
+#include "engine/time/time.h"
+
+namespace eng {
+
+const SceneManager::Builder* FindSceneBuilder(int index, std::string* name);
+
+Runtime& Runtime::Get() {
+  static Runtime rt;
+  return rt;
+}
+
+Runtime::Runtime() = default;
+
+Scene* Runtime::persistentScene() {
+  if (!persistent_) persistent_ = std::make_unique<Scene>(-1, "DontDestroyOnLoad");
+  return persistent_.get();
+}
+
+// ---- registration and lifecycle -------------------------------------------
+
+void Runtime::Register(Component* c) {
+  c->runtimeIndex_ = static_cast<int>(components_.size());
+  components_.push_back(c);
+}
+
+void Runtime::Unregister(Component* c) {
+  int i = c->runtimeIndex_;
+  if (i >= 0 && i < static_cast<int>(components_.size()) && components_[static_cast<size_t>(i)] == c) {
+    components_[static_cast<size_t>(i)] = nullptr;
+    holes_ = true;
+  }
+  c->runtimeIndex_ = -1;
+  std::erase(wakeQueue_, c);
+}
+
+void Runtime::Wake(Component* c) {
+  if (c->destroyed_) return;
+  Ref<Component> alive(c);
+  if (!c->awoken_) {
+    c->awoken_ = true;
+    c->Awake();
+    if (!alive || c->destroyed_) return;
+  }
+  Activate(c);
+}
+
+void Runtime::Activate(Component* c) {
+  if (c->enabledCalled_ || !c->isActiveAndEnabled()) return;
+  c->enabledCalled_ = true;
+  c->OnEnable();
+}
+
+void Runtime::Deactivate(Component* c) {
+  if (!c->enabledCalled_) return;
+  c->enabledCalled_ = false;
+  c->OnDisable();
+}
+
+void Runtime::EndStaging() {
+  if (--stagingDepth_ > 0) return;
+  // Wake in creation order; waking may create more objects (and queue them).
+  for (size_t i = 0; i < wakeQueue_.size(); ++i) {
+    Component* c = wakeQueue_[i];
+    if (c && c->gameObject() && c->gameObject()->activeInHierarchy()) Wake(c);
+  }
+  wakeQueue_.clear();
+}
+
+// ---- destruction -------------------------------------------------------------
+
+void Runtime::DestroyLater(Object* obj, float delay) {
+  if (!obj || !obj->IsAlive()) return;
+  if (auto* go = dynamic_cast<GameObject*>(obj); go && delay <= 0) go->pendingDestroy_ = true;
+  destroys_.push_back({obj->life(), Time::time + std::max(0.0f, delay)});
+}
+
+void Runtime::DestroyNow(Object* obj) {
+  if (!obj || !obj->IsAlive()) return;
+  if (auto* go = dynamic_cast<GameObject*>(obj)) DestroyObject(go);
+  else if (auto* c = dynamic_cast<Component*>(obj)) DestroyComponent(c);
+}
+
+namespace {
+void CollectHierarchy(GameObject* go, std::vector<GameObject*>& out) {
+  out.push_back(go);
+  for (Transform* c : go->transform()->children())
+    if (c->gameObject()) CollectHierarchy(c->gameObject(), out);
+}
+}  // namespace
+
+void Runtime::DestroyObject(GameObject* go) {
+  std::vector<GameObject*> all;
+  CollectHierarchy(go, all);
+  std::vector<Ref<GameObject>> refs(all.begin(), all.end());
+  for (auto& r : refs) {
+    if (!r) continue;
+    r->pendingDestroy_ = true;
+    for (auto& c : r->components_) {
+      if (c->destroyed_) continue;
+      Deactivate(c.get());
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+        StopRoutinesOf(b);
+        CancelInvokes(b, nullptr);
+      }
+    }
+  }
+  for (auto& r : refs) {
+    if (!r) continue;
+    for (size_t i = 0; i < r->components_.size(); ++i) {
+      Component* c = r->components_[i].get();
+      if (c->destroyed_) continue;
+      c->destroyed_ = true;
+      if (c->awoken_) c->OnDestroy();
+      if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        StopRoutinesOf(b);
+        CancelInvokes(b, nullptr);
+      }
+    }
+  }
+  // Free deepest first so parents outlive their children's unhooking.
+  for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
+    GameObject* g = it->get();
+    if (!g) continue;
+    for (auto& c : g->components_) Unregister(c.get());
+    if (g->transform_) g->transform_->SetParent(nullptr, false);
+    Scene* s = g->scene_;
+    std::unique_ptr<GameObject> owned = s ? s->Release(g) : nullptr;
+    owned.reset();
+  }
+}
+
+void Runtime::DestroyComponent(Component* c) {
+  if (c->destroyed_) return;
+  if (dynamic_cast<Transform*>(c) && c->gameObject() && c->gameObject()->transform() == c) {
+    Debug::LogError("Can't destroy Transform component; destroy the GameObject instead.");
+    return;
+  }
+  Deactivate(c);
+  c->destroyed_ = true;
+  if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    StopRoutinesOf(b);
+    CancelInvokes(b, nullptr);
+  }
+  if (c->awoken_) c->OnDestroy();
+  c->MarkDead();
+  Unregister(c);
+  if (GameObject* go = c->gameObject()) go->RemoveDestroyedComponents();
+}
+
+void Runtime::FlushDestroys() {
+  // OnDestroy handlers may queue more; keep going until nothing is due.
+  for (int round = 0; round < 16; ++round) {
+    std::vector<std::shared_ptr<detail::Life>> due;
+    std::vector<PendingDestroy> later;
+    for (auto& d : destroys_) {
+      if (d.due <= Time::time) due.push_back(d.life);
+      else later.push_back(d);
+    }
+    destroys_ = std::move(later);
+    if (due.empty()) return;
+    for (auto& l : due)
+      if (l->alive && l->obj) DestroyNow(l->obj);
+  }
+}
+
+// ---- routines -------------------------------------------------------------------
+
+std::shared_ptr<detail::RoutineState> Runtime::StartRoutine(Behaviour* owner, Routine r) {
+  if (!r.valid()) return nullptr;
+  if (!owner || !owner->gameObject() || !owner->gameObject()->activeInHierarchy()) {
+    Debug::LogWarning("Coroutine couldn't be started because the game object '" +
+                      (owner ? owner->name() : std::string()) + "' is inactive!");
+    return nullptr;
+  }
+  auto h = r.Release();
+  auto state = h.promise().state;
+  state->handle = h;
+  state->owner = owner;
+  owner->routines_.push_back(state);
+  routines_.push_back(state);
+  Resume(state);
+  return state;
+}
+
+void Runtime::Resume(const std::shared_ptr<detail::RoutineState>& s) {
+  if (s->done || s->stopRequested || !s->handle) return;
+  s->wait = {};
+  s->running = true;
+  s->handle.resume();
+  s->running = false;
+  if (s->done || s->stopRequested) {
+    if (s->handle) s->handle.destroy();
+    s->handle = {};
+    s->done = true;
+  }
+}
+
+void Runtime::StopRoutine(const std::shared_ptr<detail::RoutineState>& s) {
+  if (!s || s->done) return;
+  s->stopRequested = true;
+  if (!s->running) {
+    if (s->handle) s->handle.destroy();
+    s->handle = {};
+    s->done = true;
+  }
+}
+
+void Runtime::StopRoutinesOf(Behaviour* owner) {
+  auto list = std::move(owner->routines_);
+  owner->routines_.clear();
+  for (auto& s : list) StopRoutine(s);
+}
+
+bool Runtime::WaitOver(const detail::RoutineWait& w, bool endOfFrame) const {
+  using K = detail::RoutineWait::Kind;
+  if (endOfFrame != (w.kind == K::EndOfFrame)) return false;
+  switch (w.kind) {
+    case K::None: return true;
+    case K::NextFrame: return Time::frameCount > w.frame;
+    case K::ScaledSeconds: return Time::time >= w.until;
+    case K::RealSeconds: return Time::realtimeSinceStartup >= w.until;
+    case K::EndOfFrame: return true;
+    case K::Until: return w.predicate && w.predicate();
+    case K::Routine: return !w.child || w.child->done;
+  }
+  return true;
+}
+
+void Runtime::RunRoutines(bool endOfFrame) {
+  auto snapshot = routines_;
+  for (auto& s : snapshot) {
+    if (s->done || s->stopRequested || s->running) continue;
+    if (WaitOver(s->wait, endOfFrame)) Resume(s);
+  }
+  std::erase_if(routines_, [](auto& s) { return s->done; });
+}
+
+// ---- invocations by name ---------------------------------------------------------
+
+void Runtime::AddInvoke(Behaviour* owner, const std::string& method, float delay, float repeat) {
+  invocations_.push_back({owner, method, Time::time + std::max(0.0f, delay), repeat});
+}
+
+void Runtime::CancelInvokes(Behaviour* owner, const std::string* method) {
+  for (auto& inv : invocations_)
+    if (inv.owner == owner && (!method || inv.method == *method)) inv.cancelled = true;
+}
+
+bool Runtime::IsInvoking(const Behaviour* owner, const std::string& method) const {
+  for (auto& inv : invocations_)
+    if (!inv.cancelled && inv.owner == owner && inv.method == method) return true;
+  return false;
+}
+
+void Runtime::RunInvokes() {
+  size_t n = invocations_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (invocations_[i].cancelled || invocations_[i].due > Time::time) continue;
+    Behaviour* owner = invocations_[i].owner;
+    std::string method = invocations_[i].method;
+    if (invocations_[i].repeat < 0) invocations_[i].cancelled = true;
+    else invocations_[i].due += std::max(invocations_[i].repeat, 1e-6f);
+    if (!owner->gameObject() || !owner->gameObject()->activeInHierarchy()) continue;
+    if (!TypeRegistry::Get().Invoke(owner, method)) {
+      Debug::LogWarning("Trying to Invoke method: " + method + " couldn't be called.", owner);
+      invocations_[i].cancelled = true;
+    }
+  }
+  std::erase_if(invocations_, [](auto& inv) { return inv.cancelled; });
+}
+
+// ---- the frame ---------------------------------------------------------------------
+
+void Runtime::RunStarts() {
+  size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (!c || c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    c->Start();
+  }
+}
+
+void Runtime::RunUpdates(void (Component::*fn)()) {
+  size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->isActiveAndEnabled()) (c->*fn)();
+  }
+}
+
+void Runtime::RunFixedSteps() {
+  fixedAccumulator_ += Time::deltaTime;
+  int steps = 0;
+  float frameDelta = Time::deltaTime;
+  while (fixedAccumulator_ >= Time::fixedDeltaTime - 1e-7 && Time::fixedDeltaTime > 0) {
+    if (steps == maxFixedStepsPerFrame) {
+      fixedAccumulator_ = 0;  // too far behind: drop the rest rather than spiral
+      break;
+    }
+    fixedAccumulator_ -= Time::fixedDeltaTime;
+    ++steps;
+    inFixedStep_ = Time::inFixedTimeStep = true;
+    Time::deltaTime = Time::fixedDeltaTime;
+    RunUpdates(&Component::FixedUpdate);
+    for (auto& s : std::vector(subsystems_)) s->FixedStep(Time::fixedDeltaTime);
+    inFixedStep_ = Time::inFixedTimeStep = false;
+  }
+  Time::deltaTime = frameDelta;
+}
+
+void Runtime::Frame(float unscaledDt) {
+  ++frame_;
+  Time::frameCount = frame_;
+  Time::unscaledDeltaTime = std::min(unscaledDt, Time::maximumDeltaTime);
+  Time::deltaTime = Time::unscaledDeltaTime * Time::timeScale;
+  Time::time += Time::deltaTime;
+  Time::unscaledTime += Time::unscaledDeltaTime;
+  Time::realtimeSinceStartup = realtimeClock_ ? realtimeClock_() : Time::realtimeSinceStartup + unscaledDt;
+
+  RunFixedSteps();
+  for (auto& s : std::vector(subsystems_)) s->BeforeUpdate();
+  RunStarts();
+  RunUpdates(&Component::Update);
+  RunRoutines(false);
+  RunInvokes();
+  RunUpdates(&Component::LateUpdate);
+  for (auto& s : std::vector(subsystems_)) s->Render();
+  RunRoutines(true);
+  for (auto& s : std::vector(subsystems_)) s->EndFrame();
+  FlushDestroys();
+  if (pendingScene_ >= 0) {
+    int index = std::exchange(pendingScene_, -1);
+    LoadSceneNow(index);
+  }
+  Compact();
+}
+
+void Runtime::Compact() {
+  if (!holes_) return;
+  holes_ = false;
+  size_t w = 0;
+  for (size_t r = 0; r < components_.size(); ++r) {
+    Component* c = components_[r];
+    if (!c) continue;
+    c->runtimeIndex_ = static_cast<int>(w);
+    components_[w++] = c;
+  }
+  components_.resize(w);
+}
+
+// ---- scenes -----------------------------------------------------------------------------
+
+void Runtime::LoadSceneNow(int index) {
+  std::string name;
+  const SceneManager::Builder* builder = FindSceneBuilder(index, &name);
+  if (!builder) {
+    Debug::LogError(Concat("Scene with build index ", index, " is not in the build"));
+    return;
+  }
+  if (activeScene_) {
+    for (auto& s : std::vector(subsystems_)) s->SceneUnloading(activeScene_);
+    for (GameObject* root : activeScene_->GetRootGameObjects()) DestroyObject(root);
+    activeScene_->SetLoaded(false);
+    std::erase_if(scenes_, [&](auto& s) { return s.get() == activeScene_; });
+    activeScene_ = nullptr;
+  }
+  destroys_.erase(std::remove_if(destroys_.begin(), destroys_.end(), [](auto& d) { return !d.life->alive; }),
+                  destroys_.end());
+  scenes_.push_back(std::make_unique<Scene>(index, name));
+  activeScene_ = scenes_.back().get();
+  BeginStaging();
+  (*builder)();
+  EndStaging();
+}
+
+void Runtime::AddSubsystem(std::shared_ptr<Subsystem> s) { subsystems_.push_back(std::move(s)); }
+
+void Runtime::Reset() {
+  auto destroyScene = [&](Scene* s) {
+    if (!s) return;
+    for (GameObject* root : s->GetRootGameObjects()) DestroyObject(root);
+  };
+  for (auto& s : std::vector(subsystems_)) s->SceneUnloading(activeScene_);
+  for (auto& s : scenes_) destroyScene(s.get());
+  destroyScene(persistent_.get());
+  scenes_.clear();
+  persistent_.reset();
+  activeScene_ = nullptr;
+  for (auto& r : routines_) StopRoutine(r);
+  routines_.clear();
+  invocations_.clear();
+  destroys_.clear();
+  wakeQueue_.clear();
+  components_.clear();
+  subsystems_.clear();
+  fixedAccumulator_ = 0;
+  stagingDepth_ = 0;
+  pendingScene_ = -1;
+  frame_ = 0;
+  holes_ = false;
+  realtimeClock_ = nullptr;
+  Time::deltaTime = Time::unscaledDeltaTime = 0;
+  Time::timeScale = 1;
+  Time::fixedDeltaTime = 0.02f;
+  Time::time = Time::unscaledTime = Time::realtimeSinceStartup = 0;
+  Time::frameCount = 0;
+}
+
+// ---- free functions ----------------------------------------------------------------------
+
+void Destroy(Object* obj, float delaySeconds) { Runtime::Get().DestroyLater(obj, delaySeconds); }
+void DestroyImmediate(Object* obj) { Runtime::Get().DestroyNow(obj); }
+
+}  // namespace eng

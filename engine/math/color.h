@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+
+namespace eng {
+
+struct Color {
+  float r = 1, g = 1, b = 1, a = 1;
+
+  static constexpr Color white() { return {1, 1, 1, 1}; }
+  static constexpr Color black() { return {0, 0, 0, 1}; }
+  static constexpr Color red() { return {1, 0, 0, 1}; }
+  static constexpr Color green() { return {0, 1, 0, 1}; }
+  static constexpr Color blue() { return {0, 0, 1, 1}; }
+  static constexpr Color yellow() { return {1, 0.92f, 0.016f, 1}; }
+  static constexpr Color clear() { return {0, 0, 0, 0}; }
+  static constexpr Color gray() { return {0.5f, 0.5f, 0.5f, 1}; }
+  static constexpr Color FromRGBA(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
+    return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+  }
+  static constexpr Color Hex(uint32_t rgb, float alpha = 1) {
+    return {((rgb >> 16) & 0xff) / 255.0f, ((rgb >> 8) & 0xff) / 255.0f, (rgb & 0xff) / 255.0f, alpha};
+  }
+  static constexpr Color Lerp(Color x, Color y, float t) {
+    t = t < 0 ? 0 : (t > 1 ? 1 : t);
+    return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
+  }
+  constexpr Color operator*(Color o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
+  constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
+  constexpr bool operator==(const Color&) const = default;
+};
+
+}  // namespace eng

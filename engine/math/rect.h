@@ -1,0 +1,17 @@
+#pragma once
+#include "engine/math/vector2.h"
+
+namespace eng {
+
+struct Rect {
+  float x = 0, y = 0, width = 0, height = 0;
+
+  constexpr Vector2 min() const { return {x, y}; }
+  constexpr Vector2 max() const { return {x + width, y + height}; }
+  constexpr Vector2 center() const { return {x + width / 2, y + height / 2}; }
+  constexpr Vector2 size() const { return {width, height}; }
+  constexpr bool Contains(Vector2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+  constexpr bool operator==(const Rect&) const = default;
+};
+
+}  // namespace eng

@@ -1,0 +1,196 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <variant>
+#include <vector>
+
+#include "engine/math/vector2.h"
+#include "engine/math/vector3.h"
+
+namespace eng {
+
+// A value read or written by name. Enums travel as their integer.
+using Value = std::variant<std::monostate, bool, int32_t, int64_t, float, double, std::string, Vector2, Vector3>;
+std::string ValueToText(const Value& v);
+
+template <typename F>
+struct ValueTraits {
+  static constexpr bool supported =
+      std::is_same_v<F, bool> || std::is_same_v<F, int32_t> || std::is_same_v<F, int64_t> ||
+      std::is_same_v<F, float> || std::is_same_v<F, double> || std::is_same_v<F, std::string> ||
+      std::is_same_v<F, Vector2> || std::is_same_v<F, Vector3> || std::is_enum_v<F>;
+  static Value ToValue(const F& f) {
+    if constexpr (std::is_enum_v<F>) return static_cast<int32_t>(f);
+    else return f;
+  }
+  static bool FromValue(const Value& v, F& out);
+};
+
+struct FieldInfo {
+  std::string name;
+  std::string typeName;
+  bool isStatic = false;
+  std::function<Value(const void* self)> get;
+  std::function<bool(void* self, const Value&)> set;  // null when read-only
+};
+
+struct MethodInfo {
+  std::string name;
+  bool takesText = false;
+  bool isStatic = false;
+  std::function<void(void* self, const std::string* text)> call;
+};
+
+struct ModuleInfo;
+
+struct TypeInfo {
+  std::string nameSpace;
+  std::string name;
+  std::string fullName;  // namespace.name
+  ModuleInfo* module = nullptr;
+  std::type_index type = typeid(void);
+  const TypeInfo* base = nullptr;
+  std::type_index baseType = typeid(void);
+  std::vector<FieldInfo> fields;
+  std::vector<MethodInfo> methods;
+  std::function<void*(void*)> castFromObject;  // eng::Object* -> T* (null if not one)
+
+  std::string assemblyQualifiedName() const;
+  // Looks here, then in the base types.
+  const FieldInfo* FindField(const std::string& n) const;
+  const MethodInfo* FindMethod(const std::string& n) const;
+  bool IsSubclassOf(const TypeInfo* other) const;
+};
+
+struct ModuleInfo {
+  std::string name;      // "Game"
+  std::string fullName;  // "Game, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null"
+  std::vector<TypeInfo*> types;
+};
+
+// Every registered type of the program, grouped in modules ("assemblies").
+class TypeRegistry {
+ public:
+  static TypeRegistry& Get();
+
+  ModuleInfo& Module(const std::string& name, const std::string& version = "1.0.0.0");
+  const std::vector<std::unique_ptr<ModuleInfo>>& modules() const { return modules_; }
+  TypeInfo& Add(const std::string& module, const std::string& nameSpace, const std::string& name, std::type_index t);
+
+  const TypeInfo* Find(std::type_index t) const;
+  // By "Namespace.Name", or by bare name when unique.
+  const TypeInfo* Find(const std::string& fullOrShortName) const;
+  template <typename T>
+  const TypeInfo* Find() const { return Find(std::type_index(typeid(T))); }
+  // The most derived registered type of a live object.
+  const TypeInfo* TypeOf(const class Object* obj) const;
+
+  // Invocation by name on a live object; false when no such method.
+  bool Invoke(class Object* obj, const std::string& method, const std::string* text = nullptr) const;
+  std::optional<Value> GetField(const class Object* obj, const std::string& field) const;
+  bool SetField(class Object* obj, const std::string& field, const Value& v) const;
+
+  void ResolveBases();
+
+ private:
+  std::vector<std::unique_ptr<ModuleInfo>> modules_;
+  std::vector<std::unique_ptr<TypeInfo>> types_;
+  std::map<std::type_index, TypeInfo*> byType_;
+};
+
+// Registration helper:
+//   ENG_REGISTER(Game, "", GameManager, eng::Behaviour) {
+//     t.Field("hasWon", &GameManager::hasWon).Method("Show", &GameManager::Show);
+//   }
+template <typename T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+  template <typename F>
+  TypeBuilder& Field(const std::string& name, F T::*member) {
+    static_assert(ValueTraits<F>::supported, "field type cannot be reflected; use Property");
+    info_.fields.push_back({name, typeid(F).name(), false,
+                            [member](const void* self) { return ValueTraits<F>::ToValue(static_cast<const T*>(self)->*member); },
+                            [member](void* self, const Value& v) { return ValueTraits<F>::FromValue(v, static_cast<T*>(self)->*member); }});
+    return *this;
+  }
+  // A computed, read-only value (e.g. the size of a list).
+  template <typename G>
+  TypeBuilder& Property(const std::string& name, G getter) {
+    info_.fields.push_back({name, "computed", false,
+                            [getter](const void* self) { return Value(getter(*static_cast<const T*>(self))); }, nullptr});
+    return *this;
+  }
+  template <typename F>
+  TypeBuilder& Static(const std::string& name, F* variable) {
+    static_assert(ValueTraits<F>::supported, "static type cannot be reflected; use StaticProperty");
+    info_.fields.push_back({name, typeid(F).name(), true, [variable](const void*) { return ValueTraits<F>::ToValue(*variable); },
+                            [variable](void*, const Value& v) { return ValueTraits<F>::FromValue(v, *variable); }});
+    return *this;
+  }
+  template <typename G>
+  TypeBuilder& StaticProperty(const std::string& name, G getter) {
+    info_.fields.push_back({name, "computed", true, [getter](const void*) { return Value(getter()); }, nullptr});
+    return *this;
+  }
+  TypeBuilder& Method(const std::string& name, void (T::*fn)()) {
+    info_.methods.push_back({name, false, false, [fn](void* self, const std::string*) { (static_cast<T*>(self)->*fn)(); }});
+    return *this;
+  }
+  TypeBuilder& Method(const std::string& name, void (T::*fn)(const std::string&)) {
+    info_.methods.push_back({name, true, false, [fn](void* self, const std::string* text) {
+                               (static_cast<T*>(self)->*fn)(text ? *text : std::string());
+                             }});
+    return *this;
+  }
+  TypeBuilder& Method(const std::string& name, void (T::*fn)(std::string)) {
+    info_.methods.push_back({name, true, false, [fn](void* self, const std::string* text) {
+                               (static_cast<T*>(self)->*fn)(text ? *text : std::string());
+                             }});
+    return *this;
+  }
+  TypeBuilder& StaticMethod(const std::string& name, std::function<void()> fn) {
+    info_.methods.push_back({name, false, true, [fn](void*, const std::string*) { fn(); }});
+    return *this;
+  }
+
+ private:
+  TypeInfo& info_;
+};
+
+namespace detail {
+template <typename T>
+void* CastFromObject(void* obj);
+struct TypeRegistration {
+  TypeRegistration(void (*fn)()) { fn(); }  // NOLINT
+};
+}  // namespace detail
+
+}  // namespace eng
+
+#define ENG_REG_CAT2(a, b) a##b
+#define ENG_REG_CAT(a, b) ENG_REG_CAT2(a, b)
+
+// Registers `Type` (declared in namespace `Ns`, written as a string) in
+// module `Mod`, with base type `BaseT` (or void).
+#define ENG_REGISTER(Mod, Ns, Type, BaseT)                                                          \
+  static void ENG_REG_CAT(engRegisterBody_, __LINE__)(::eng::TypeBuilder<Type> & t);                \
+  static void ENG_REG_CAT(engRegister_, __LINE__)() {                                               \
+    auto& info = ::eng::TypeRegistry::Get().Add(#Mod, Ns, #Type, typeid(Type));                     \
+    info.baseType = typeid(BaseT);                                                                  \
+    info.castFromObject = &::eng::detail::CastFromObject<Type>;                                     \
+    ::eng::TypeBuilder<Type> t(info);                                                               \
+    ENG_REG_CAT(engRegisterBody_, __LINE__)(t);                                                     \
+  }                                                                                                 \
+  static ::eng::detail::TypeRegistration ENG_REG_CAT(engRegistration_, __LINE__)(                   \
+      &ENG_REG_CAT(engRegister_, __LINE__));                                                        \
+  static void ENG_REG_CAT(engRegisterBody_, __LINE__)([[maybe_unused]] ::eng::TypeBuilder<Type> & t)
+
+#include "engine/reflection/typeregistry_inl.h"
