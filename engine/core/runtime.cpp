@@ -226,8 +226,9 @@ bool Runtime::WaitOver(const detail::RoutineWait& w, bool endOfFrame) const {
   switch (w.kind) {
     case K::None: return true;
     case K::NextFrame: return Time::frameCount > w.frame;
-    case K::ScaledSeconds: return Time::time >= w.until;
-    case K::RealSeconds: return Time::realtimeSinceStartup >= w.until;
+    // A hair of slack so that ten frames of 0.1 s count as one second.
+    case K::ScaledSeconds: return Time::time >= w.until - 1e-6;
+    case K::RealSeconds: return Time::realtimeSinceStartup >= w.until - 1e-6;
     case K::EndOfFrame: return true;
     case K::Until: return w.predicate && w.predicate();
     case K::Routine: return !w.child || w.child->done;
@@ -236,12 +237,22 @@ bool Runtime::WaitOver(const detail::RoutineWait& w, bool endOfFrame) const {
 }
 
 void Runtime::RunRoutines(bool endOfFrame) {
-  auto snapshot = routines_;
-  for (auto& s : snapshot) {
-    if (s->done || s->stopRequested || s->running) continue;
-    if (WaitOver(s->wait, endOfFrame)) Resume(s);
+  using K = detail::RoutineWait::Kind;
+  // A parent waiting on a child that ends in this pass resumes in the same
+  // frame, so nested routines take no extra frame per level.
+  for (int pass = 0; pass < 8; ++pass) {
+    auto snapshot = routines_;
+    bool childEnded = false;
+    for (auto& s : snapshot) {
+      if (s->done || s->stopRequested || s->running) continue;
+      if (pass > 0 && s->wait.kind != K::Routine) continue;
+      if (!WaitOver(s->wait, endOfFrame)) continue;
+      Resume(s);
+      if (s->done) childEnded = true;
+    }
+    std::erase_if(routines_, [](auto& s) { return s->done; });
+    if (!childEnded) break;
   }
-  std::erase_if(routines_, [](auto& s) { return s->done; });
 }
 
 // ---- invocations by name ---------------------------------------------------------
