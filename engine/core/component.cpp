@@ -9,6 +9,10 @@ Component::Component(const Component& o) : Object(o) {}
 
 Component::~Component() = default;
 
+void Component::FixedUpdate() { runFlags_ |= Runtime::kFixedUpdateHook; }
+void Component::Update() { runFlags_ |= Runtime::kUpdateHook; }
+void Component::LateUpdate() { runFlags_ |= Runtime::kLateUpdateHook; }
+
 Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 
 const std::string& Component::name() const {

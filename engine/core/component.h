@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,9 +52,12 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The frame loop drops a component from a per-frame list the first time
+  // it finds that the component does not override the hook, so only real
+  // handlers cost anything. Overrides need not call these.
+  virtual void FixedUpdate();
+  virtual void Update();
+  virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
@@ -75,10 +79,15 @@ class Component : public Object {
   GameObject* gameObject_ = nullptr;
   // Engine bookkeeping.
   bool awoken_ = false;
-  bool started_ = false;
-  bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
+  // runFlags_: kStarted, kEnabledCalled (OnEnable ran without a matching
+  // OnDisable), and the bits of the hooks found not overridden.
+  static constexpr uint8_t kStarted = 8, kEnabledCalled = 16;
+  bool started() const { return runFlags_ & kStarted; }
+  bool enabledCalled() const { return runFlags_ & kEnabledCalled; }
+  void SetFlag(uint8_t bit, bool on) { runFlags_ = on ? (runFlags_ | bit) : (runFlags_ & ~bit); }
   bool destroyed_ = false;
   int runtimeIndex_ = -1;
+  int listPos_[4] = {-1, -1, -1, -1};  // slots in the runtime's start and hook lists
 };
 
 class Behaviour : public Component {

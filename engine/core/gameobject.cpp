@@ -204,7 +204,7 @@ void ForEachActive(Pred pred) {
   auto visit = [&](Scene* s) {
     if (!s) return false;
     for (auto& o : s->objects())
-      if (!o->pendingDestroy() && o->activeInHierarchy() && pred(o.get())) return true;
+      if (o && !o->pendingDestroy() && o->activeInHierarchy() && pred(o.get())) return true;
     return false;
   };
   if (visit(rt.activeScene())) return;

@@ -100,6 +100,8 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool pendingDestroy_ = false;
+  int sceneSlot_ = -1;
+  friend class Scene;
 };
 
 // Marks a root object (and its children) to survive scene loads.

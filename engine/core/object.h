@@ -41,6 +41,9 @@ class Object {
 
  protected:
   void MarkDead() { life_->alive = false; }
+  // Per-frame flags of components, kept next to the vtable pointer so the
+  // frame loop reads one cache line per component.
+  uint8_t runFlags_ = 0;
 
  private:
   std::string name_;

@@ -16,11 +16,11 @@ class RectTransform : public Transform {
   Vector2 pivot{0.5f, 0.5f};
   Vector2 sizeDelta{100, 100};
 
-  Vector2 anchoredPosition() const { return anchoredPosition_; }
-  void SetAnchoredPosition(Vector2 p) {
-    anchoredPosition_ = p;
-    SetLocalPosition({p.x, p.y, localPosition().z});
-  }
+  // The offset of the pivot from the anchors' reference point. It is the x
+  // and y of the local position, so moving the local position (tweens,
+  // shakes) moves the rectangle the same way.
+  Vector2 anchoredPosition() const { return {localPosition().x, localPosition().y}; }
+  void SetAnchoredPosition(Vector2 p) { SetLocalPosition({p.x, p.y, localPosition().z}); }
   // Shortcut: anchors together at `anchor`, pivot there too, given size and offset.
   void Place(Vector2 anchor, Vector2 size, Vector2 offset = {}) {
     anchorMin = anchorMax = pivot = anchor;
@@ -41,12 +41,9 @@ class RectTransform : public Transform {
     Vector2 amax{anchorMax.x * parentSize.x, anchorMax.y * parentSize.y};
     Vector2 size{amax.x - amin.x + sizeDelta.x, amax.y - amin.y + sizeDelta.y};
     Vector2 anchorRef{amin.x + (amax.x - amin.x) * pivot.x, amin.y + (amax.y - amin.y) * pivot.y};
-    Vector2 pivotPos = anchorRef + anchoredPosition_;
+    Vector2 pivotPos = anchorRef + anchoredPosition();
     return {pivotPos.x - size.x * pivot.x, pivotPos.y - size.y * pivot.y, size.x, size.y};
   }
-
- private:
-  Vector2 anchoredPosition_;
 };
 
 }  // namespace eng

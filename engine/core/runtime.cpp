@@ -27,9 +27,39 @@ Scene* Runtime::persistentScene() {
 
 // ---- registration and lifecycle -------------------------------------------
 
+void Runtime::ComponentList::Add(Component* c) {
+  c->listPos_[slot] = static_cast<int>(items.size());
+  items.push_back(c);
+}
+
+void Runtime::ComponentList::Remove(Component* c) {
+  int i = c->listPos_[slot];
+  if (i >= 0 && i < static_cast<int>(items.size()) && items[static_cast<size_t>(i)] == c) {
+    items[static_cast<size_t>(i)] = nullptr;
+    holes = true;
+  }
+  c->listPos_[slot] = -1;
+}
+
+void Runtime::ComponentList::Compact() {
+  if (!holes) return;
+  holes = false;
+  size_t w = 0;
+  for (Component* c : items) {
+    if (!c) continue;
+    c->listPos_[slot] = static_cast<int>(w);
+    items[w++] = c;
+  }
+  items.resize(w);
+}
+
 void Runtime::Register(Component* c) {
   c->runtimeIndex_ = static_cast<int>(components_.size());
   components_.push_back(c);
+  starts_.Add(c);
+  fixedUpdates_.Add(c);
+  updates_.Add(c);
+  lateUpdates_.Add(c);
 }
 
 void Runtime::Unregister(Component* c) {
@@ -39,6 +69,7 @@ void Runtime::Unregister(Component* c) {
     holes_ = true;
   }
   c->runtimeIndex_ = -1;
+  for (ComponentList* l : {&starts_, &fixedUpdates_, &updates_, &lateUpdates_}) l->Remove(c);
   std::erase(wakeQueue_, c);
 }
 
@@ -54,14 +85,14 @@ void Runtime::Wake(Component* c) {
 }
 
 void Runtime::Activate(Component* c) {
-  if (c->enabledCalled_ || !c->isActiveAndEnabled()) return;
-  c->enabledCalled_ = true;
+  if (c->enabledCalled() || !c->isActiveAndEnabled()) return;
+  c->SetFlag(Component::kEnabledCalled, true);
   c->OnEnable();
 }
 
 void Runtime::Deactivate(Component* c) {
-  if (!c->enabledCalled_) return;
-  c->enabledCalled_ = false;
+  if (!c->enabledCalled()) return;
+  c->SetFlag(Component::kEnabledCalled, false);
   c->OnDisable();
 }
 
@@ -292,20 +323,30 @@ void Runtime::RunInvokes() {
 // ---- the frame ---------------------------------------------------------------------
 
 void Runtime::RunStarts() {
-  size_t n = components_.size();
+  // Components created during a Start wait for the next frame.
+  size_t n = starts_.items.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (!c || c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
-    c->started_ = true;
+    Component* c = starts_.items[i];
+    if (!c || !c->awoken_ || !c->enabledCalled()) continue;  // not yet active: stays queued
+    starts_.Remove(c);
+    c->SetFlag(Component::kStarted, true);
     c->Start();
   }
 }
 
-void Runtime::RunUpdates(void (Component::*fn)()) {
-  size_t n = components_.size();
+void Runtime::RunHook(ComponentList& list, uint8_t bit, void (Component::*fn)()) {
+  size_t n = list.items.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) (c->*fn)();
+    Component* c = list.items[i];
+    if (!c) continue;
+    uint8_t flags = c->runFlags_;
+    constexpr uint8_t kRunnable = Component::kStarted | Component::kEnabledCalled;
+    if ((flags & kRunnable) != kRunnable) continue;
+    if (flags & bit) {
+      list.Remove(c);
+      continue;
+    }
+    (c->*fn)();
   }
 }
 
@@ -322,7 +363,7 @@ void Runtime::RunFixedSteps() {
     ++steps;
     inFixedStep_ = Time::inFixedTimeStep = true;
     Time::deltaTime = Time::fixedDeltaTime;
-    RunUpdates(&Component::FixedUpdate);
+    RunHook(fixedUpdates_, kFixedUpdateHook, &Component::FixedUpdate);
     for (auto& s : std::vector(subsystems_)) s->FixedStep(Time::fixedDeltaTime);
     inFixedStep_ = Time::inFixedTimeStep = false;
   }
@@ -341,10 +382,10 @@ void Runtime::Frame(float unscaledDt) {
   RunFixedSteps();
   for (auto& s : std::vector(subsystems_)) s->BeforeUpdate();
   RunStarts();
-  RunUpdates(&Component::Update);
+  RunHook(updates_, kUpdateHook, &Component::Update);
   RunRoutines(false);
   RunInvokes();
-  RunUpdates(&Component::LateUpdate);
+  RunHook(lateUpdates_, kLateUpdateHook, &Component::LateUpdate);
   for (auto& s : std::vector(subsystems_)) s->Render();
   RunRoutines(true);
   for (auto& s : std::vector(subsystems_)) s->EndFrame();
@@ -357,6 +398,9 @@ void Runtime::Frame(float unscaledDt) {
 }
 
 void Runtime::Compact() {
+  for (auto& s : scenes_) s->Compact();
+  if (persistent_) persistent_->Compact();
+  for (ComponentList* l : {&starts_, &fixedUpdates_, &updates_, &lateUpdates_}) l->Compact();
   if (!holes_) return;
   holes_ = false;
   size_t w = 0;
@@ -413,6 +457,10 @@ void Runtime::Reset() {
   destroys_.clear();
   wakeQueue_.clear();
   components_.clear();
+  for (ComponentList* l : {&starts_, &fixedUpdates_, &updates_, &lateUpdates_}) {
+    l->items.clear();
+    l->holes = false;
+  }
   subsystems_.clear();
   fixedAccumulator_ = 0;
   stagingDepth_ = 0;

@@ -46,6 +46,7 @@ class Subsystem {
 //  10. deferred destruction, then a requested scene load
 class Runtime {
  public:
+  static constexpr uint8_t kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4;
   static Runtime& Get();
 
   void Frame(float unscaledDt);
@@ -106,8 +107,19 @@ class Runtime {
   };
 
   void RunFixedSteps();
+  // Components in creation order, each list with its own slot in the
+  // component so that unregistering clears it in O(1).
+  struct ComponentList {
+    int slot;  // index into Component::listPos_
+    std::vector<Component*> items;
+    bool holes = false;
+    void Add(Component* c);
+    void Remove(Component* c);
+    void Compact();
+  };
+
   void RunStarts();
-  void RunUpdates(void (Component::*fn)());
+  void RunHook(ComponentList& list, uint8_t bit, void (Component::*fn)());
   void RunRoutines(bool endOfFrame);
   void Resume(const std::shared_ptr<detail::RoutineState>& s);
   bool WaitOver(const detail::RoutineWait& w, bool endOfFrame) const;
@@ -119,6 +131,7 @@ class Runtime {
 
   std::vector<std::shared_ptr<Subsystem>> subsystems_;
   std::vector<Component*> components_;  // creation order; nullptr once gone
+  ComponentList starts_{0, {}}, fixedUpdates_{1, {}}, updates_{2, {}}, lateUpdates_{3, {}};
   std::vector<Component*> wakeQueue_;
   std::vector<std::shared_ptr<detail::RoutineState>> routines_;
   std::vector<Invocation> invocations_;

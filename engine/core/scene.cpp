@@ -15,20 +15,33 @@ Scene::~Scene() = default;
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
   std::vector<GameObject*> out;
   for (auto& o : objects_)
-    if (!o->transform() || !o->transform()->parent()) out.push_back(o.get());
+    if (o && (!o->transform() || !o->transform()->parent())) out.push_back(o.get());
   return out;
 }
 
-void Scene::Adopt(std::unique_ptr<GameObject> obj) { objects_.push_back(std::move(obj)); }
+void Scene::Adopt(std::unique_ptr<GameObject> obj) {
+  obj->sceneSlot_ = static_cast<int>(objects_.size());
+  objects_.push_back(std::move(obj));
+}
 
 std::unique_ptr<GameObject> Scene::Release(GameObject* obj) {
-  for (auto it = objects_.begin(); it != objects_.end(); ++it)
-    if (it->get() == obj) {
-      auto owned = std::move(*it);
-      objects_.erase(it);
-      return owned;
-    }
-  return nullptr;
+  int i = obj->sceneSlot_;
+  if (i < 0 || i >= static_cast<int>(objects_.size()) || objects_[static_cast<size_t>(i)].get() != obj) return nullptr;
+  obj->sceneSlot_ = -1;
+  holes_ = true;
+  return std::move(objects_[static_cast<size_t>(i)]);
+}
+
+void Scene::Compact() {
+  if (!holes_) return;
+  holes_ = false;
+  size_t w = 0;
+  for (auto& o : objects_) {
+    if (!o) continue;
+    o->sceneSlot_ = static_cast<int>(w);
+    objects_[w++] = std::move(o);
+  }
+  objects_.resize(w);
 }
 
 namespace {

@@ -17,18 +17,21 @@ class Scene {
   const std::string& name() const { return name_; }
   bool isLoaded() const { return loaded_; }
   std::vector<GameObject*> GetRootGameObjects() const;
+  // In creation order; entries are null for objects removed this frame.
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
   // Engine internals.
   void Adopt(std::unique_ptr<GameObject> obj);
   std::unique_ptr<GameObject> Release(GameObject* obj);
   void SetLoaded(bool on) { loaded_ = on; }
+  void Compact();
 
  private:
   int buildIndex_;
   std::string name_;
   bool loaded_ = true;
   std::vector<std::unique_ptr<GameObject>> objects_;
+  bool holes_ = false;
 };
 
 class SceneManager {
