@@ -1,0 +1,58 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/math/rect.h"
+
+namespace eng {
+
+class Camera;
+class Painter;
+
+// Named drawing layers, drawn in list order. The default list is
+// "Background", "Default", "Foreground", "Effects". A layer's id is its
+// position in the list.
+class SortingLayer {
+ public:
+  static void Define(std::vector<std::string> names);  // "Default" is kept if missing
+  static const std::vector<std::string>& layers();
+  // Unknown names: the id of "Default".
+  static int NameToID(const std::string& name);
+  static std::string IDToName(int id);
+  static int GetLayerValueFromID(int id) { return id; }
+  static bool Exists(const std::string& name);
+};
+
+// Anything the frame renderer draws. Renderers are drawn by sorting layer,
+// then sortingOrder, then farther (larger z) first, then creation order.
+class Renderer : public Behaviour {
+ public:
+  Renderer() = default;
+  Renderer(const Renderer& o);
+  ~Renderer() override;
+
+  int sortingLayerID = 0;
+  int sortingOrder = 0;
+  std::string sortingLayerName() const { return SortingLayer::IDToName(sortingLayerID); }
+  void SetSortingLayerName(const std::string& name);
+
+  // Draws with `p` whose transform maps world units to pixels for `camera`.
+  virtual void Draw(Painter& p, const Camera& camera) = 0;
+  // World-space box for culling; false when unknown (always drawn).
+  virtual bool WorldBounds(Rect& out) const {
+    (void)out;
+    return false;
+  }
+
+  // Every active and enabled renderer, in the order they were enabled.
+  static const std::vector<Renderer*>& enabledRenderers();
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  bool listed_ = false;
+};
+
+}  // namespace eng
