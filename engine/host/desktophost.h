@@ -1,0 +1,102 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/host/hostbridge.h"
+
+namespace eng {
+
+class GameObject;
+
+// What the desktop host does with advertisements.
+enum class AdsMode {
+  Rewarded,  // rewarded videos show a placeholder and report; interstitials are skipped
+  All,       // interstitials also show a short placeholder
+  Instant,   // rewarded videos report at once, nothing is shown (automation)
+  Off,       // nothing is shown or reported
+};
+std::optional<AdsMode> ParseAdsMode(std::string_view text);
+const char* AdsModeName(AdsMode mode);
+
+struct DesktopHostConfig {
+  AdsMode ads = AdsMode::Rewarded;
+  std::string email;        // support mailbox name, sent without the domain; empty: entry hidden
+  std::string policyUrl;    // empty: entry hidden
+  std::string moreGameUrl;  // empty: entry hidden
+  float rewardedSeconds = 3;
+  float interstitialSeconds = 2;
+  // The ad names that pay a reward when watched; every other ad name is an
+  // interstitial. "LoseAD" doubles as the skip-level video.
+  std::set<std::string> rewardedNames{"DoubleAwardVideo", "AddBazookaVideo", "AddGrenadeVideo", "LoseAD"};
+  std::set<std::string> interstitialNames{"StartAD", "WinAD", "BackAD", "PopInGameAD",
+                                          "ShopPanelAD", "OtherMissionAD", "AutoAD"};
+
+  // Reads the keys "ads", "host.email", "host.policyUrl", "host.moreGameUrl"
+  // from the app's settings; an unknown ads mode is logged and gives the default.
+  static DesktopHostConfig FromSettings();
+};
+
+// The placeholder shown instead of a real advertisement: a countdown that
+// reports the finished video to the object "ADManager" unless it is closed
+// first. Runs on unscaled time, so a paused game still counts down.
+class AdPlaceholder : public Behaviour {
+  ENG_COMPONENT(AdPlaceholder)
+
+ public:
+  std::string adName;
+  float seconds = 3;
+  float remaining = 3;
+  bool rewarded = true;
+
+  void Update() override;
+  // The close button: ends the placeholder without a report.
+  void Close();
+  // Counts down to the report; the label the visual template shows.
+  std::string CountdownText() const;
+};
+
+// The host of the desktop game. Installed by the app:
+//
+//   eng::HostBridge::Install(std::make_shared<eng::DesktopHost>(eng::DesktopHostConfig::FromSettings()));
+class DesktopHost : public HostActivity {
+ public:
+  explicit DesktopHost(DesktopHostConfig config = {});
+
+  bool Invoke(const std::string& method, const std::vector<std::string>& args) override;
+  std::string Describe() const override { return "desktop"; }
+
+  const DesktopHostConfig& config() const { return config_; }
+
+  // Account deletion after the game's own yes/no: wipes the saved store and
+  // restarts at the menu (scene 0). Replaceable for tests.
+  std::function<void()> cleanPackageData;
+  // Opens a web page in the user's browser; false when it could not be started.
+  std::function<bool(const std::string& url)> openUrl;
+  // Builds the visible part of a placeholder around its AdPlaceholder
+  // (the default draws a labelled panel with a countdown and a close button).
+  std::function<void(GameObject* root, AdPlaceholder* ad)> decorate;
+
+  // The placeholder on screen, or null.
+  AdPlaceholder* placeholder() const;
+
+  // Opens `url` with xdg-open, started through fork and execvp (no shell).
+  // Only http and https URLs are accepted.
+  static bool OpenWithXdgOpen(const std::string& url);
+  static void DefaultCleanPackageData();
+  static void DefaultDecorate(GameObject* root, AdPlaceholder* ad);
+
+ private:
+  void ShowAd(const std::string& name, bool rewarded);
+  void Answer(const std::vector<std::string>& args, const std::string& value);
+  void Open(const std::string& what, const std::string& url);
+
+  DesktopHostConfig config_;
+  Ref<AdPlaceholder> placeholder_;
+};
+
+}  // namespace eng

@@ -1,0 +1,352 @@
+#include "engine/web/webrequest.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/core/runtime.h"
+
+namespace eng {
+namespace detail {
+
+struct WebRequestState {
+  std::string url;
+  WebRequestOptions options;
+  std::atomic<bool> cancelled{false};
+  // Main thread only.
+  bool started = false;
+  bool done = false;
+  std::string error;
+  std::string text;
+  long code = 0;
+  // Written by the network thread before it hands the state back.
+  std::string resultError;
+  std::string resultText;
+  long resultCode = 0;
+};
+
+}  // namespace detail
+
+namespace {
+
+using detail::WebRequestState;
+
+const std::string kEmpty;
+
+std::string TooLarge(size_t cap) { return "Response body larger than " + std::to_string(cap) + " bytes"; }
+
+struct ParsedUrl {
+  std::string scheme, host, port, path;
+  bool ok = false;
+};
+
+ParsedUrl Parse(const std::string& url) {
+  ParsedUrl p;
+  CURLU* u = curl_url();
+  if (!u) return p;
+  if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    auto part = [&](CURLUPart what, std::string& out) {
+      char* v = nullptr;
+      if (curl_url_get(u, what, &v, 0) == CURLUE_OK && v) out = v;
+      curl_free(v);
+    };
+    part(CURLUPART_SCHEME, p.scheme);
+    part(CURLUPART_HOST, p.host);
+    part(CURLUPART_PORT, p.port);
+    part(CURLUPART_PATH, p.path);
+    p.ok = !p.scheme.empty() && !p.host.empty();
+  }
+  curl_url_cleanup(u);
+  return p;
+}
+
+bool IsLoopback(const std::string& host) {
+  return host == "localhost" || host == "[::1]" || host.rfind("127.", 0) == 0;
+}
+
+// Nothing of a URL's query (where account values travel) may reach an error
+// text, and through it the log.
+std::string Scrub(std::string text, const std::string& url) {
+  auto replaceAll = [&](const std::string& what, const std::string& with) {
+    if (what.empty()) return;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+      text.replace(at, what.size(), with);
+  };
+  replaceAll(url, WebRequest::Redacted(url));
+  if (auto q = url.find('?'); q != std::string::npos) replaceAll(url.substr(q + 1), "...");
+  return text;
+}
+
+struct Transfer {
+  std::shared_ptr<WebRequestState> state;
+  CURL* easy = nullptr;
+  std::string body;
+  bool overflow = false;
+  char errbuf[CURL_ERROR_SIZE] = {};
+};
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  size_t len = size * count;
+  size_t cap = t->state->options.maxBodyBytes;
+  if (t->body.size() + len > cap) {
+    t->body.append(data, cap - t->body.size());
+    t->overflow = true;
+    return 0;  // aborts the transfer
+  }
+  t->body.append(data, len);
+  return len;
+}
+
+// The one network thread: a curl multi handle drives every transfer at once,
+// so a stalled server never holds up another request.
+class Network {
+ public:
+  static Network& Get() {
+    static Network n;
+    return n;
+  }
+
+  void Start(std::shared_ptr<WebRequestState> s) {
+    {
+      std::lock_guard lock(mutex_);
+      incoming_.push_back(std::move(s));
+      ++inFlight_;
+      if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    }
+    curl_multi_wakeup(multi_);
+  }
+
+  void Wake() { curl_multi_wakeup(multi_); }
+
+  std::deque<std::shared_ptr<WebRequestState>> TakeCompleted() {
+    std::lock_guard lock(mutex_);
+    std::deque<std::shared_ptr<WebRequestState>> out;
+    out.swap(completed_);
+    return out;
+  }
+
+  int inFlight() const { return inFlight_.load(); }
+
+ private:
+  Network() {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    multi_ = curl_multi_init();
+  }
+  ~Network() {
+    stop_ = true;
+    curl_multi_wakeup(multi_);
+    if (thread_.joinable()) thread_.join();
+    curl_multi_cleanup(multi_);
+  }
+
+  void Run() {
+    std::map<CURL*, std::unique_ptr<Transfer>> active;
+    while (!stop_) {
+      std::deque<std::shared_ptr<WebRequestState>> fresh;
+      {
+        std::lock_guard lock(mutex_);
+        fresh.swap(incoming_);
+      }
+      for (auto& s : fresh) {
+        auto t = std::make_unique<Transfer>();
+        t->state = std::move(s);
+        t->easy = curl_easy_init();
+        if (!t->easy) {
+          Finish(*t, "Cannot create request");
+          continue;
+        }
+        Configure(*t);
+        curl_multi_add_handle(multi_, t->easy);
+        active.emplace(t->easy, std::move(t));
+      }
+      for (auto it = active.begin(); it != active.end();) {
+        if (it->second->state->cancelled) {
+          curl_multi_remove_handle(multi_, it->first);
+          curl_easy_cleanup(it->first);
+          --inFlight_;
+          it = active.erase(it);
+        } else {
+          ++it;
+        }
+      }
+      int running = 0;
+      curl_multi_perform(multi_, &running);
+      int left = 0;
+      while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        auto it = active.find(msg->easy_handle);
+        if (it == active.end()) continue;
+        Complete(*it->second, msg->data.result);
+        curl_multi_remove_handle(multi_, it->first);
+        curl_easy_cleanup(it->first);
+        active.erase(it);
+      }
+      curl_multi_poll(multi_, nullptr, 0, 200, nullptr);
+    }
+    for (auto& [easy, t] : active) {
+      curl_multi_remove_handle(multi_, easy);
+      curl_easy_cleanup(easy);
+    }
+  }
+
+  static void Configure(Transfer& t) {
+    const auto& o = t.state->options;
+    CURL* e = t.easy;
+    bool loopbackHttp = Parse(t.state->url).scheme == "http";  // checked on the main thread
+    curl_easy_setopt(e, CURLOPT_URL, t.state->url.c_str());
+    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, loopbackHttp ? "http" : "https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, loopbackHttp ? "http" : "https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(o.maxRedirects));
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(o.connectTimeoutMs));
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(o.timeoutMs));
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxBodyBytes));
+    // Peer and name verification are never switched off.
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!o.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, o.caFile.c_str());
+    curl_easy_setopt(e, CURLOPT_USERAGENT, "Ricochet/" RICOCHET_VERSION);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errbuf);
+  }
+
+  void Complete(Transfer& t, CURLcode rc) {
+    long code = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
+    t.state->resultCode = code;
+    std::string error;
+    if (t.overflow || rc == CURLE_FILESIZE_EXCEEDED) {
+      error = TooLarge(t.state->options.maxBodyBytes);
+    } else if (rc != CURLE_OK) {
+      error = t.errbuf[0] ? std::string(t.errbuf) : std::string(curl_easy_strerror(rc));
+    } else if (code >= 400) {
+      error = "HTTP error " + std::to_string(code);
+    }
+    t.state->resultText = std::move(t.body);
+    Finish(t, Scrub(error, t.state->url));
+  }
+
+  void Finish(Transfer& t, std::string error) {
+    t.state->resultError = std::move(error);
+    std::lock_guard lock(mutex_);
+    completed_.push_back(t.state);
+    --inFlight_;
+  }
+
+  std::mutex mutex_;
+  std::deque<std::shared_ptr<WebRequestState>> incoming_;
+  std::deque<std::shared_ptr<WebRequestState>> completed_;
+  std::atomic<int> inFlight_{0};
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+  CURLM* multi_ = nullptr;
+};
+
+// Publishes finished transfers to the main thread once per frame, before
+// Update, so the routines waiting on them resume in the same frame.
+class WebPump : public Subsystem {
+ public:
+  void BeforeUpdate() override {
+    for (auto& s : Network::Get().TakeCompleted()) {
+      if (s->cancelled) continue;
+      s->error = std::move(s->resultError);
+      s->text = std::move(s->resultText);
+      s->code = s->resultCode;
+      s->done = true;
+    }
+  }
+};
+
+void EnsurePump() {
+  Runtime& rt = Runtime::Get();
+  if (!rt.FindSubsystem<WebPump>()) rt.AddSubsystem(std::make_shared<WebPump>());
+}
+
+void FailNow(WebRequestState& s, std::string error) {
+  s.started = true;
+  s.done = true;
+  s.error = std::move(error);
+}
+
+}  // namespace
+
+WebRequestOptions& WebRequest::Defaults() {
+  static WebRequestOptions o;
+  return o;
+}
+
+WebRequest WebRequest::Get(const std::string& url) { return Get(url, Defaults()); }
+
+WebRequest WebRequest::Get(const std::string& url, const WebRequestOptions& options) {
+  auto s = std::make_shared<WebRequestState>();
+  s->url = url;
+  s->options = options;
+  return WebRequest(std::move(s));
+}
+
+WebRequest WebRequest::Failed(std::string error) {
+  auto s = std::make_shared<WebRequestState>();
+  FailNow(*s, std::move(error));
+  return WebRequest(std::move(s));
+}
+
+void WebRequest::Send() {
+  if (!state_ || state_->started) return;
+  state_->started = true;
+  ParsedUrl p = Parse(state_->url);
+  if (!p.ok) return FailNow(*state_, "Malformed URL");
+  if (p.scheme != "https" && !(p.scheme == "http" && IsLoopback(p.host)))
+    return FailNow(*state_, "Refused " + p.scheme + " URL: only https is allowed");
+  EnsurePump();
+  Network::Get().Start(state_);
+}
+
+WebRequest::Awaiter WebRequest::SendWebRequest() {
+  Send();
+  return Awaiter{state_};
+}
+
+bool WebRequest::Awaiter::await_ready() const noexcept { return !state || state->done; }
+
+void WebRequest::Awaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
+  auto& w = h.promise().state->wait;
+  w = detail::RoutineWait{};
+  w.kind = detail::RoutineWait::Kind::Until;
+  w.predicate = [s = state] { return s->done; };
+}
+
+bool WebRequest::isDone() const { return state_ && state_->done; }
+const std::string& WebRequest::error() const { return state_ ? state_->error : kEmpty; }
+const std::string& WebRequest::text() const { return state_ ? state_->text : kEmpty; }
+long WebRequest::responseCode() const { return state_ ? state_->code : 0; }
+
+void WebRequest::Dispose() {
+  if (!state_) return;
+  if (state_->started && !state_->done) {
+    state_->cancelled = true;
+    Network::Get().Wake();
+  }
+  state_.reset();
+}
+
+std::string WebRequest::Redacted(const std::string& url) {
+  ParsedUrl p = Parse(url);
+  if (!p.ok) return "(malformed URL)";
+  std::string out = p.scheme + "://" + p.host;
+  if (!p.port.empty()) out += ":" + p.port;
+  return out + p.path;
+}
+
+int WebRequest::InFlight() { return Network::Get().inFlight(); }
+
+}  // namespace eng
