@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "engine/prefs/playerprefs.h"
 
 #include <sqlite3.h>
@@ -218,6 +219,8 @@ Attempt TryOpen(State& s, const std::string& path) {
     Attempt a;
     a.outcome = Outcome::Damaged;
     a.reason = "integrity check: " + check + (more.empty() ? "" : "; ...");
+    for (char& c : a.reason)
+      if (c == '\n') c = ' ';  // one log line
     return bail(a);
   }
 
@@ -352,6 +355,29 @@ bool PlayerPrefs::HasKey(std::string_view key) {
   State& s = S();
   EnsureOpen(s);
   return s.values.find(key) != s.values.end();
+}
+
+std::vector<std::string> PlayerPrefs::Keys() {
+  State& s = S();
+  EnsureOpen(s);
+  std::vector<std::string> keys;
+  for (auto& [k, v] : s.values) keys.push_back(k);
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+bool PlayerPrefs::IsInt(std::string_view key) {
+  State& s = S();
+  EnsureOpen(s);
+  auto it = s.values.find(key);
+  return it != s.values.end() && std::holds_alternative<int>(it->second);
+}
+
+bool PlayerPrefs::IsFloat(std::string_view key) {
+  State& s = S();
+  EnsureOpen(s);
+  auto it = s.values.find(key);
+  return it != s.values.end() && std::holds_alternative<float>(it->second);
 }
 
 // --- writes ------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 #include <string_view>
 
 namespace eng {
@@ -28,6 +29,10 @@ class PlayerPrefs {
   static void SetFloat(std::string_view key, float value);
   static void SetString(std::string_view key, std::string_view value);
   static bool HasKey(std::string_view key);
+  // Every key, sorted (state dumps); what kind of value a key holds.
+  static std::vector<std::string> Keys();
+  static bool IsInt(std::string_view key);
+  static bool IsFloat(std::string_view key);
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
   // Writes every pending change in one transaction. False when nothing could

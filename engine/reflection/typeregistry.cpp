@@ -149,3 +149,19 @@ bool TypeRegistry::SetField(Object* obj, const std::string& field, const Value& 
 }
 
 }  // namespace eng
+
+namespace eng {
+
+Object* TypeRegistry::ResolveStaticObject(const std::string& typeDotMember) const {
+  auto dot = typeDotMember.rfind('.');
+  if (dot == std::string::npos) return nullptr;
+  const TypeInfo* t = Find(typeDotMember.substr(0, dot));
+  if (!t) return nullptr;
+  std::string member = typeDotMember.substr(dot + 1);
+  for (const TypeInfo* cur = t; cur; cur = cur->base)
+    for (auto& f : cur->fields)
+      if (f.name == member && f.isStatic && f.getObject) return f.getObject(nullptr);
+  return nullptr;
+}
+
+}  // namespace eng

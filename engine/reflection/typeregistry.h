@@ -12,6 +12,7 @@
 
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
+#include "engine/core/debug.h"
 
 namespace eng {
 
@@ -38,6 +39,8 @@ struct FieldInfo {
   bool isStatic = false;
   std::function<Value(const void* self)> get;
   std::function<bool(void* self, const Value&)> set;  // null when read-only
+  // Set for members that refer to another object (static Instance handles).
+  std::function<class Object*(const void* self)> getObject;
 };
 
 struct MethodInfo {
@@ -95,6 +98,8 @@ class TypeRegistry {
   bool Invoke(class Object* obj, const std::string& method, const std::string* text = nullptr) const;
   std::optional<Value> GetField(const class Object* obj, const std::string& field) const;
   bool SetField(class Object* obj, const std::string& field, const Value& v) const;
+  // "GameManager.Instance" -> the object a static handle points at (or null).
+  class Object* ResolveStaticObject(const std::string& typeDotMember) const;
 
   void ResolveBases();
 
@@ -113,8 +118,10 @@ class TypeBuilder {
  public:
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
-  template <typename F>
-  TypeBuilder& Field(const std::string& name, F T::*member) {
+  // `member` may belong to a base class of T.
+  template <typename F, typename B>
+    requires std::is_base_of_v<B, T>
+  TypeBuilder& Field(const std::string& name, F B::*member) {
     static_assert(ValueTraits<F>::supported, "field type cannot be reflected; use Property");
     info_.fields.push_back({name, typeid(F).name(), false,
                             [member](const void* self) { return ValueTraits<F>::ToValue(static_cast<const T*>(self)->*member); },
@@ -135,22 +142,47 @@ class TypeBuilder {
                             [variable](void*, const Value& v) { return ValueTraits<F>::FromValue(v, *variable); }});
     return *this;
   }
+  // A static handle to a live object (`static inline Ref<T> Instance`);
+  // dumps and reflection follow it to the object's own fields.
+  template <typename R>
+  TypeBuilder& StaticInstance(const std::string& name, R* handle) {
+    FieldInfo f{name, "object", true, [handle](const void*) { return Value(ToText(static_cast<bool>(*handle))); }, nullptr};
+    f.getObject = [handle](const void*) -> Object* { return handle->get(); };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+  // A handle field on an instance that refers to another object.
+  template <typename R>
+  TypeBuilder& ObjectField(const std::string& name, R T::*member) {
+    FieldInfo f{name, "object", false,
+                [member](const void* self) { return Value(ToText(static_cast<bool>(static_cast<const T*>(self)->*member))); },
+                nullptr};
+    f.getObject = [member](const void* self) -> Object* { return (static_cast<const T*>(self)->*member).get(); };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
   template <typename G>
   TypeBuilder& StaticProperty(const std::string& name, G getter) {
     info_.fields.push_back({name, "computed", true, [getter](const void*) { return Value(getter()); }, nullptr});
     return *this;
   }
-  TypeBuilder& Method(const std::string& name, void (T::*fn)()) {
+  template <typename B>
+    requires std::is_base_of_v<B, T>
+  TypeBuilder& Method(const std::string& name, void (B::*fn)()) {
     info_.methods.push_back({name, false, false, [fn](void* self, const std::string*) { (static_cast<T*>(self)->*fn)(); }});
     return *this;
   }
-  TypeBuilder& Method(const std::string& name, void (T::*fn)(const std::string&)) {
+  template <typename B>
+    requires std::is_base_of_v<B, T>
+  TypeBuilder& Method(const std::string& name, void (B::*fn)(const std::string&)) {
     info_.methods.push_back({name, true, false, [fn](void* self, const std::string* text) {
                                (static_cast<T*>(self)->*fn)(text ? *text : std::string());
                              }});
     return *this;
   }
-  TypeBuilder& Method(const std::string& name, void (T::*fn)(std::string)) {
+  template <typename B>
+    requires std::is_base_of_v<B, T>
+  TypeBuilder& Method(const std::string& name, void (B::*fn)(std::string)) {
     info_.methods.push_back({name, true, false, [fn](void* self, const std::string* text) {
                                (static_cast<T*>(self)->*fn)(text ? *text : std::string());
                              }});

@@ -1,0 +1,390 @@
+#include "engine/automation/scriptrunner.h"
+
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/gameobject.h"
+#include "engine/core/recttransform.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/input/input.h"
+#include "engine/prefs/playerprefs.h"
+#include "engine/reflection/typeregistry.h"
+#include "engine/render/camera.h"
+#include "engine/render/rendersystem.h"
+#include "engine/render/screen.h"
+#include "engine/ui/canvas.h"
+
+namespace eng::automation {
+
+using Json = nlohmann::json;
+
+namespace {
+
+std::map<std::string, ScriptRunner::StepHandler>& Steps() {
+  static std::map<std::string, ScriptRunner::StepHandler> steps;
+  return steps;
+}
+
+ScriptRunner::StartHandler& StartHook() {
+  static ScriptRunner::StartHandler hook;
+  return hook;
+}
+
+Json ToJson(const Value& v) {
+  return std::visit(
+      [](const auto& x) -> Json {
+        using X = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<X, std::monostate>) return nullptr;
+        else if constexpr (std::is_same_v<X, Vector2>) return Json::array({x.x, x.y});
+        else if constexpr (std::is_same_v<X, Vector3>) return Json::array({x.x, x.y, x.z});
+        else return x;
+      },
+      v);
+}
+
+Json AllFields(const Object* obj) {
+  Json out = Json::object();
+  const TypeInfo* t = TypeRegistry::Get().TypeOf(obj);
+  for (const TypeInfo* cur = t; cur; cur = cur->base)
+    for (auto& f : cur->fields) {
+      if (f.isStatic || out.contains(f.name)) continue;
+      void* self = cur->castFromObject ? cur->castFromObject(const_cast<Object*>(obj)) : nullptr;
+      if (self) out[f.name] = ToJson(f.get(self));
+    }
+  return out;
+}
+
+bool ParseVec(const Json& j, Vector2& out) {
+  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
+  out = {j[0].get<float>(), j[1].get<float>()};
+  return std::isfinite(out.x) && std::isfinite(out.y);
+}
+
+// The screen point at the centre of a UI object, found by name or path.
+bool UiObjectCenter(const std::string& path, Vector2& out, std::string& error) {
+  GameObject* go = GameObject::Find(path);
+  if (!go) {
+    error = "no active object '" + path + "'";
+    return false;
+  }
+  auto* rt = dynamic_cast<RectTransform*>(go->transform());
+  Canvas* canvas = go->GetComponentInParent<Canvas>();
+  if (!rt || !canvas) {
+    error = "'" + path + "' is not a UI object";
+    return false;
+  }
+  out = canvas->CanvasToScreenPoint(Canvas::RectOf(rt).center());
+  return true;
+}
+
+bool PointerPoint(const Json& step, Vector2& out, std::string& error) {
+  if (step.contains("screen")) {
+    if (ParseVec(step["screen"], out)) return true;
+    error = "'screen' must be [x, y]";
+    return false;
+  }
+  if (step.contains("world")) {
+    Vector2 w;
+    if (!ParseVec(step["world"], w)) {
+      error = "'world' must be [x, y]";
+      return false;
+    }
+    Camera* cam = Camera::main();
+    if (!cam) {
+      error = "no main camera to map a world point";
+      return false;
+    }
+    out = cam->WorldToScreenPoint(Vector3(w.x, w.y, 0));
+    return true;
+  }
+  if (step.contains("ui") && step["ui"].is_string()) return UiObjectCenter(step["ui"].get<std::string>(), out, error);
+  error = "needs 'screen', 'world' or 'ui'";
+  return false;
+}
+
+bool KeyByName(const std::string& name, Key& out) {
+  static const std::map<std::string, Key> keys = {
+      {"Space", Key::Space}, {"Escape", Key::Escape}, {"Back", Key::AndroidBack}, {"Return", Key::Return},
+      {"R", Key::R},         {"F3", Key::F3},         {"F11", Key::F11},         {"Tab", Key::Tab}};
+  auto it = keys.find(name);
+  if (it == keys.end()) return false;
+  out = it->second;
+  return true;
+}
+
+Json ObjectJson(const GameObject* go) {
+  Vector3 p = go->transform()->position();
+  return {{"name", go->name()},
+          {"tag", go->tag()},
+          {"active", go->activeInHierarchy()},
+          {"position", {p.x, p.y, p.z}}};
+}
+
+}  // namespace
+
+Json ReadFieldPath(const std::string& path) {
+  // Longest "Type.Static" prefix that names a live object, then its field.
+  auto& reg = TypeRegistry::Get();
+  for (size_t dot = path.rfind('.'); dot != std::string::npos && dot > 0; dot = path.rfind('.', dot - 1)) {
+    std::string head = path.substr(0, dot), field = path.substr(dot + 1);
+    if (Object* obj = reg.ResolveStaticObject(head)) {
+      if (auto v = reg.GetField(obj, field)) return ToJson(*v);
+      return nullptr;
+    }
+    if (dot == 0) break;
+  }
+  if (Object* obj = reg.ResolveStaticObject(path)) return AllFields(obj);
+  // A plain static value: "Type.member".
+  auto dot = path.rfind('.');
+  if (dot != std::string::npos)
+    if (const TypeInfo* t = reg.Find(path.substr(0, dot)))
+      if (const FieldInfo* f = t->FindField(path.substr(dot + 1)); f && f->isStatic) return ToJson(f->get(nullptr));
+  return nullptr;
+}
+
+void ScriptRunner::RegisterStep(const std::string& name, StepHandler handler) { Steps()[name] = std::move(handler); }
+void ScriptRunner::SetStartHandler(StartHandler handler) { StartHook() = std::move(handler); }
+
+ScriptRunner::ScriptRunner(std::ostream& out) : out_(out) {}
+ScriptRunner::~ScriptRunner() = default;
+
+void ScriptRunner::StepFrames(int frames) {
+  for (int i = 0; i < frames; ++i) Runtime::Get().Frame(frameSeconds_);
+}
+
+Json ScriptRunner::Dump(const Json& request) {
+  Json out = Json::object();
+  out["frame"] = Runtime::Get().frameIndex();
+  if (request.contains("prefs")) {
+    Json prefs = Json::object();
+    const Json& r = request["prefs"];
+    std::vector<std::string> keys;
+    if (r.is_array()) {
+      for (auto& k : r)
+        if (k.is_string()) keys.push_back(k.get<std::string>());
+    } else {
+      keys = PlayerPrefs::Keys();
+    }
+    for (auto& k : keys) {
+      if (!PlayerPrefs::HasKey(k)) prefs[k] = nullptr;
+      else if (PlayerPrefs::IsInt(k)) prefs[k] = PlayerPrefs::GetInt(k);
+      else if (PlayerPrefs::IsFloat(k)) prefs[k] = PlayerPrefs::GetFloat(k);
+      else prefs[k] = PlayerPrefs::GetString(k);
+    }
+    out["prefs"] = prefs;
+  }
+  if (request.value("log", false)) {
+    Json lines = Json::array();
+    auto& all = log_.lines();
+    for (size_t i = logMark_; i < all.size(); ++i) lines.push_back(all[i].text);
+    logMark_ = all.size();
+    out["log"] = lines;
+  }
+  if (request.value("scene", false)) {
+    Json objs = Json::array();
+    Scene* s = SceneManager::GetActiveScene();
+    if (s)
+      for (auto& o : s->objects())
+        if (o && !o->pendingDestroy()) objs.push_back(ObjectJson(o.get()));
+    out["scene"] = {{"index", s ? s->buildIndex() : -1}, {"name", s ? s->name() : ""}, {"objects", objs}};
+  }
+  if (request.contains("fields") && request["fields"].is_object()) {
+    Json fields = Json::object();
+    for (auto& [target, names] : request["fields"].items()) {
+      if (names.is_array() && !names.empty()) {
+        Json one = Json::object();
+        for (auto& n : names)
+          if (n.is_string()) one[n.get<std::string>()] = ReadFieldPath(target + "." + n.get<std::string>());
+        fields[target] = one;
+      } else {
+        fields[target] = ReadFieldPath(target);
+      }
+    }
+    out["fields"] = fields;
+  }
+  return out;
+}
+
+bool ScriptRunner::Start(const Json& start, std::string& error) {
+  if (start.is_null()) return true;
+  if (start.contains("scene")) {
+    if (!start["scene"].is_number_integer()) {
+      error = "'scene' must be a build index";
+      return false;
+    }
+    int index = start["scene"].get<int>();
+    if (index < 0 || index >= SceneManager::sceneCountInBuildSettings()) {
+      error = Concat("scene ", index, " is not in the build");
+      return false;
+    }
+    SceneManager::LoadSceneNow(index);
+    return true;
+  }
+  if (StartHook()) return StartHook()(start, error);
+  error = "start needs 'scene'";
+  return false;
+}
+
+int ScriptRunner::RunFile(const std::string& path) {
+  std::stringstream buf;
+  if (path == "-") {
+    buf << std::cin.rdbuf();
+  } else {
+    std::ifstream in(path);
+    if (!in) {
+      std::cerr << "script: cannot read " << path << "\n";
+      return kBadScript;
+    }
+    buf << in.rdbuf();
+  }
+  return Run(buf.str());
+}
+
+int ScriptRunner::Run(const std::string& scriptText) {
+  Json script = Json::parse(scriptText, nullptr, false);
+  if (script.is_discarded() || !script.is_object()) {
+    std::cerr << "script: not a JSON object\n";
+    return kBadScript;
+  }
+  if (script.contains("frameTime")) {
+    const Json& ft = script["frameTime"];
+    if (!ft.is_number() || !(ft.get<double>() > 0) || ft.get<double>() > 1) {
+      std::cerr << "script: 'frameTime' must be a number of seconds in (0, 1]\n";
+      return kBadScript;
+    }
+    frameSeconds_ = ft.get<float>();
+  }
+  std::string error;
+  if (!Start(script.contains("start") ? script["start"] : Json(), error)) {
+    std::cerr << "script: start: " << error << "\n";
+    return kBadScript;
+  }
+  if (!script.contains("steps") || !script["steps"].is_array()) {
+    std::cerr << "script: 'steps' must be an array\n";
+    return kBadScript;
+  }
+  const Json& steps = script["steps"];
+  for (size_t i = 0; i < steps.size(); ++i) {
+    int code = RunStep(steps[i], i);
+    if (code != kRan) return code;
+  }
+  return kRan;
+}
+
+int ScriptRunner::RunStep(const Json& step, size_t index) {
+  std::string name = step.is_object() && step.contains("do") && step["do"].is_string() ? step["do"].get<std::string>() : "";
+  auto fail = [&](const std::string& why) {
+    std::cerr << "script: step " << index + 1 << " '" << name << "': " << why << "\n";
+    return kBadScript;
+  };
+  if (name.empty()) return fail("each step needs \"do\": \"<step name>\"");
+  std::string error;
+
+  if (name == "wait") {
+    if (step.contains("frames") && step["frames"].is_number_integer() && step["frames"].get<int>() >= 0) {
+      StepFrames(step["frames"].get<int>());
+    } else if (step.contains("seconds") && step["seconds"].is_number() && step["seconds"].get<double>() >= 0 &&
+               step["seconds"].get<double>() < 86400) {
+      StepFrames(static_cast<int>(std::ceil(step["seconds"].get<double>() / frameSeconds_ - 1e-6)));
+    } else {
+      return fail("needs 'frames' (integer >= 0) or 'seconds' (number >= 0)");
+    }
+  } else if (name == "setPref") {
+    if (!step.contains("key") || !step["key"].is_string()) return fail("needs 'key'");
+    std::string key = step["key"].get<std::string>();
+    if (step.contains("int") && step["int"].is_number_integer()) PlayerPrefs::SetInt(key, step["int"].get<int>());
+    else if (step.contains("string") && step["string"].is_string()) PlayerPrefs::SetString(key, step["string"].get<std::string>());
+    else return fail("needs 'int' or 'string'");
+    if (step.value("save", false)) PlayerPrefs::Save();
+  } else if (name == "deletePref") {
+    if (!step.contains("key") || !step["key"].is_string()) return fail("needs 'key'");
+    PlayerPrefs::DeleteKey(step["key"].get<std::string>());
+  } else if (name == "pointer") {
+    std::string action = step.value("action", "");
+    Vector2 p;
+    if (action != "down" && action != "move" && action != "up") return fail("'action' must be down, move or up");
+    if (!PointerPoint(step, p, error)) return fail(error);
+    if (action == "move") Input::PostMouseMove(p);
+    else Input::PostMouseButton(0, action == "down", p);
+    StepFrames(step.value("frames", 1));
+  } else if (name == "click") {
+    if (!step.contains("object") || !step["object"].is_string()) return fail("needs 'object' (a name or path)");
+    Vector2 p;
+    if (!UiObjectCenter(step["object"].get<std::string>(), p, error)) return fail(error);
+    Input::PostMouseButton(0, true, p);
+    StepFrames(1);
+    Input::PostMouseButton(0, false, p);
+    StepFrames(1);
+  } else if (name == "key") {
+    Key k;
+    if (!step.contains("key") || !step["key"].is_string() || !KeyByName(step["key"].get<std::string>(), k))
+      return fail("'key' must be one of Space, Escape, Back, Return, R, F3, F11, Tab");
+    Input::PostKey(k, true);
+    StepFrames(1);
+    Input::PostKey(k, false);
+    StepFrames(1);
+  } else if (name == "message") {
+    if (!step.contains("object") || !step["object"].is_string() || !step.contains("method") || !step["method"].is_string())
+      return fail("needs 'object' and 'method'");
+    GameObject* go = GameObject::Find(step["object"].get<std::string>());
+    if (!go) return fail("no active object '" + step["object"].get<std::string>() + "'");
+    if (step.contains("text") && step["text"].is_string())
+      go->SendMessage(step["method"].get<std::string>(), step["text"].get<std::string>());
+    else
+      go->SendMessage(step["method"].get<std::string>());
+  } else if (name == "loadScene") {
+    if (!step.contains("scene") || !step["scene"].is_number_integer()) return fail("needs 'scene' (build index)");
+    int index = step["scene"].get<int>();
+    if (index < 0 || index >= SceneManager::sceneCountInBuildSettings()) return fail("scene is not in the build");
+    SceneManager::LoadScene(index);
+    StepFrames(1);
+  } else if (name == "screenshot") {
+    if (!step.contains("file") || !step["file"].is_string()) return fail("needs 'file'");
+    int w = step.value("width", Screen::width()), h = step.value("height", Screen::height());
+    if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return fail("width and height must be 1..8192");
+    if (!RenderToPng(step["file"].get<std::string>(), w, h)) return fail("could not write the picture");
+  } else if (name == "dump") {
+    out_ << Dump(step).dump() << std::endl;
+  } else if (name == "expect") {
+    Json actual;
+    std::string what;
+    if (step.contains("field") && step["field"].is_string()) {
+      what = step["field"].get<std::string>();
+      actual = ReadFieldPath(what);
+    } else if (step.contains("pref") && step["pref"].is_string()) {
+      what = "pref " + step["pref"].get<std::string>();
+      std::string key = step["pref"].get<std::string>();
+      if (PlayerPrefs::HasKey(key)) actual = PlayerPrefs::IsInt(key) ? Json(PlayerPrefs::GetInt(key)) : Json(PlayerPrefs::GetString(key));
+    } else if (step.contains("active") && step["active"].is_string()) {
+      what = "active " + step["active"].get<std::string>();
+      actual = GameObject::Find(step["active"].get<std::string>()) != nullptr;
+    } else if (step.contains("log") && step["log"].is_string()) {
+      what = "log contains \"" + step["log"].get<std::string>() + "\"";
+      actual = log_.Contains(step["log"].get<std::string>());
+    } else {
+      return fail("needs 'field', 'pref', 'active' or 'log'");
+    }
+    Json expected = step.contains("equals") ? step["equals"] : Json(true);
+    bool ok = actual == expected;
+    if (!ok && actual.is_number() && expected.is_number())
+      ok = std::fabs(actual.get<double>() - expected.get<double>()) <= step.value("tolerance", 1e-6);
+    if (!ok) {
+      std::cerr << "expect failed at step " << index + 1 << ": " << what << " is " << actual.dump() << ", expected "
+                << expected.dump() << "\n";
+      out_ << Json{{"expectFailed", what}, {"actual", actual}, {"expected", expected}}.dump() << std::endl;
+      return kExpectationFailed;
+    }
+  } else if (auto it = Steps().find(name); it != Steps().end()) {
+    if (!it->second(step, *this, error)) return fail(error);
+  } else {
+    return fail("unknown step");
+  }
+  return kRan;
+}
+
+}  // namespace eng::automation

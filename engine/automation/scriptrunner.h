@@ -1,0 +1,64 @@
+#pragma once
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/debug.h"
+
+namespace eng::automation {
+
+// Runs a JSON script of steps against the running game at the headless frame
+// time, printing state dumps as JSON lines:
+//
+//   {"start": {"scene": 1}, "frameTime": 0.0166667, "steps": [
+//     {"do": "wait", "frames": 30},
+//     {"do": "pointer", "action": "down", "world": [3, 1]},
+//     {"do": "expect", "field": "GameManager.Instance.hasWon", "equals": true},
+//     {"do": "dump", "fields": {"GameManager.Instance": []}, "log": true}]}
+//
+// Exit codes: 0 the script ran, 1 an expectation failed, 2 the script is bad
+// (unknown step, bad argument; the line names the step).
+class ScriptRunner {
+ public:
+  using Json = nlohmann::json;
+  // A step the game adds ("shoot", ...). Returns false with `error` set when
+  // its arguments are bad.
+  using StepHandler = std::function<bool(const Json& step, ScriptRunner& runner, std::string& error)>;
+  // Starts the game from a script's "start" object other than {"scene": N}.
+  using StartHandler = std::function<bool(const Json& start, std::string& error)>;
+
+  static void RegisterStep(const std::string& name, StepHandler handler);
+  static void SetStartHandler(StartHandler handler);
+
+  enum ExitCode { kRan = 0, kExpectationFailed = 1, kBadScript = 2 };
+
+  explicit ScriptRunner(std::ostream& out);
+  ~ScriptRunner();
+  int Run(const std::string& scriptText);
+  int RunFile(const std::string& path);  // "-" reads standard input
+
+  void StepFrames(int frames);
+  float frameSeconds() const { return frameSeconds_; }
+  // The JSON a "dump" step prints for the given request.
+  Json Dump(const Json& request);
+  std::ostream& out() { return out_; }
+
+ private:
+  bool Start(const Json& start, std::string& error);
+  int RunStep(const Json& step, size_t index);
+
+  std::ostream& out_;
+  float frameSeconds_ = 1.0f / 60.0f;
+  LogCapture log_;
+  size_t logMark_ = 0;
+};
+
+// Reads "Type.Static.field" or "Type.Static" paths through the type registry
+// as JSON (null when the path does not resolve).
+nlohmann::json ReadFieldPath(const std::string& path);
+
+}  // namespace eng::automation
