@@ -14,11 +14,15 @@ constexpr int kTestSceneIndex = 1000;
 Harness::Harness(float frameSeconds) : frame_(frameSeconds) {
   Debug::SetEchoToStderr(false);
   Runtime::Get().Reset();
+  Input::Reset();
   SceneManager::RegisterScene(kTestSceneIndex, "Test", [] {});
   Runtime::Get().LoadSceneNow(kTestSceneIndex);
 }
 
-Harness::~Harness() { Runtime::Get().Reset(); }
+Harness::~Harness() {
+  Runtime::Get().Reset();
+  Input::Reset();
+}
 
 void Harness::Step(int frames) {
   for (int i = 0; i < frames; ++i) Runtime::Get().Frame(frame_);
@@ -28,6 +32,27 @@ void Harness::Advance(float seconds) {
   int frames = static_cast<int>(std::ceil(seconds / frame_ - 1e-4));
   Step(frames);
 }
+
+void Harness::PointerDown(Vector2 p) { Input::PostMouseButton(0, true, p); }
+void Harness::PointerMove(Vector2 p) { Input::PostMouseMove(p); }
+void Harness::PointerUp(Vector2 p) { Input::PostMouseButton(0, false, p); }
+void Harness::Click(Vector2 p) {
+  PointerDown(p);
+  Step();
+  PointerUp(p);
+  Step();
+}
+void Harness::KeyDown(Key k) { Input::PostKey(k, true); }
+void Harness::KeyUp(Key k) { Input::PostKey(k, false); }
+void Harness::PressKey(Key k) {
+  KeyDown(k);
+  Step();
+  KeyUp(k);
+  Step();
+}
+void Harness::TouchDown(int id, Vector2 p) { Input::PostTouch(id, TouchPhase::Began, p); }
+void Harness::TouchMove(int id, Vector2 p) { Input::PostTouch(id, TouchPhase::Moved, p); }
+void Harness::TouchUp(int id, Vector2 p) { Input::PostTouch(id, TouchPhase::Ended, p); }
 
 Scene* Harness::scene() const { return Runtime::Get().activeScene(); }
 

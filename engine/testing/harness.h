@@ -2,6 +2,8 @@
 #include <string>
 
 #include "engine/core/debug.h"
+#include "engine/input/input.h"
+#include "engine/math/vector2.h"
 
 namespace eng {
 class Scene;
@@ -25,6 +27,22 @@ class Harness {
   Scene* scene() const;
   float frameSeconds() const { return frame_; }
   void SetFrameSeconds(float s) { frame_ = s; }
+
+  // Input, through the same queue as the desktop window's events: applied
+  // at the next frame's input snapshot, in order. Points are screen pixels
+  // (origin bottom-left; see Screen). The mouse is pointer -1.
+  void PointerDown(Vector2 screen);
+  void PointerMove(Vector2 screen);
+  void PointerUp(Vector2 screen);
+  // Down, one frame, up, one frame.
+  void Click(Vector2 screen);
+  void KeyDown(Key k);
+  void KeyUp(Key k);
+  // Down, one frame, up, one frame.
+  void PressKey(Key k);
+  void TouchDown(int fingerId, Vector2 screen);
+  void TouchMove(int fingerId, Vector2 screen);
+  void TouchUp(int fingerId, Vector2 screen);
 
   LogCapture log;
 

@@ -1,0 +1,319 @@
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/audio/audioclip.h"
+#include "engine/audio/audiosource.h"
+#include "engine/core/debug.h"
+#include "engine/core/gameobject.h"
+#include "engine/core/runtime.h"
+#include "engine/reflection/typeregistry.h"
+#include "engine/time/time.h"
+
+namespace eng {
+
+struct AudioClip::Data {
+  std::string name;
+  std::vector<float> samples;
+  int frequency = 22050;
+};
+
+AudioClip AudioClip::Create(std::string name, std::vector<float> samples, int frequency) {
+  AudioClip c;
+  c.data_ = std::make_shared<Data>();
+  c.data_->name = std::move(name);
+  c.data_->samples = std::move(samples);
+  c.data_->frequency = std::max(1, frequency);
+  return c;
+}
+
+const std::string& AudioClip::name() const {
+  static const std::string empty;
+  return data_ ? data_->name : empty;
+}
+int AudioClip::frequency() const { return data_ ? data_->frequency : 0; }
+int AudioClip::samples() const { return data_ ? static_cast<int>(data_->samples.size()) : 0; }
+float AudioClip::length() const {
+  return data_ ? static_cast<float>(data_->samples.size()) / static_cast<float>(data_->frequency) : 0;
+}
+const std::vector<float>& AudioClip::data() const {
+  static const std::vector<float> empty;
+  return data_ ? data_->samples : empty;
+}
+
+namespace {
+
+struct Voice {
+  std::shared_ptr<detail::Life> owner;
+  AudioSource* source = nullptr;  // valid while owner->alive
+  AudioClip clip;
+  bool oneShot = false;
+  bool loop = false;
+  float volumeScale = 1;
+  double start = 0;     // unscaled time the sound began (moved on pause)
+  double pausedAt = -1; // >= 0 while paused
+  int channel = -1;     // mixer channel, -1 when silent
+};
+
+struct Converted {
+  AudioClip clip;  // keeps the samples alive
+  Uint8* buf = nullptr;
+  Mix_Chunk* chunk = nullptr;
+};
+
+struct AudioState {
+  bool open = false;
+  bool triedOpen = false;
+  int freq = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  std::vector<Voice> voices;
+  std::map<const AudioClip::Data*, Converted> chunks;
+  bool listenerPaused = false;
+  double listenerPausedAt = 0;
+  int plays = 0;
+};
+
+AudioState& A() {
+  static AudioState s;
+  return s;
+}
+
+double Now() { return Time::unscaledTime; }
+
+Mix_Chunk* ChunkFor(const AudioClip& clip) {
+  AudioState& s = A();
+  auto key = clip.shared().get();
+  if (auto it = s.chunks.find(key); it != s.chunks.end()) return it->second.chunk;
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, clip.frequency(), s.format, static_cast<Uint8>(s.channels), s.freq) < 0)
+    return nullptr;
+  int bytes = clip.samples() * static_cast<int>(sizeof(float));
+  cvt.len = bytes;
+  cvt.buf = static_cast<Uint8*>(SDL_malloc(static_cast<size_t>(bytes) * static_cast<size_t>(std::max(1, cvt.len_mult))));
+  if (!cvt.buf) return nullptr;
+  std::memcpy(cvt.buf, clip.data().data(), static_cast<size_t>(bytes));
+  if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+    SDL_free(cvt.buf);
+    return nullptr;
+  }
+  Uint32 len = static_cast<Uint32>(cvt.needed ? cvt.len_cvt : bytes);
+  Mix_Chunk* chunk = Mix_QuickLoad_RAW(cvt.buf, len);
+  s.chunks[key] = {clip, cvt.buf, chunk};
+  return chunk;
+}
+
+int MixVolume(const Voice& v) {
+  if (!v.source || !v.owner || !v.owner->alive) return 0;
+  const AudioSource& src = *v.source;
+  float vol = src.mute ? 0 : src.volume * v.volumeScale * AudioListener::volume;
+  return std::clamp(static_cast<int>(vol * MIX_MAX_VOLUME + 0.5f), 0, MIX_MAX_VOLUME);
+}
+
+bool Finished(const Voice& v) {
+  if (!v.owner || !v.owner->alive) return true;
+  if (v.channel >= 0) return !Mix_Playing(v.channel);
+  if (v.loop) return false;
+  double t = (v.pausedAt >= 0 ? v.pausedAt : (A().listenerPaused ? A().listenerPausedAt : Now())) - v.start;
+  return t >= v.clip.length();
+}
+
+void StopVoice(Voice& v) {
+  if (v.channel >= 0) Mix_HaltChannel(v.channel);
+  v.channel = -1;
+}
+
+void Cleanup() {
+  auto& voices = A().voices;
+  for (auto& v : voices)
+    if (Finished(v)) StopVoice(v);
+  std::erase_if(voices, [](const Voice& v) { return v.channel < 0 && Finished(v); });
+}
+
+class AudioSubsystem : public Subsystem {
+ public:
+  void EndFrame() override {
+    Cleanup();
+    if (!A().open) return;
+    for (auto& v : A().voices)
+      if (v.channel >= 0) Mix_Volume(v.channel, MixVolume(v));
+  }
+  void SceneUnloading(Scene*) override { Cleanup(); }
+};
+
+void EnsureSubsystem() {
+  if (!Runtime::Get().FindSubsystem<AudioSubsystem>()) Runtime::Get().AddSubsystem(std::make_shared<AudioSubsystem>());
+}
+
+void StartVoice(AudioSource* src, const AudioClip& clip, bool oneShot, float volumeScale) {
+  if (!clip || clip.samples() == 0) return;
+  EnsureSubsystem();
+  AudioState& s = A();
+  Voice v;
+  v.owner = src->life();
+  v.source = src;
+  v.clip = clip;
+  v.oneShot = oneShot;
+  v.loop = !oneShot && src->loop;
+  v.volumeScale = volumeScale;
+  v.start = s.listenerPaused ? s.listenerPausedAt : Now();
+  ++s.plays;
+  if (s.open) {
+    if (Mix_Chunk* chunk = ChunkFor(clip)) {
+      int ch = Mix_PlayChannel(-1, chunk, v.loop ? -1 : 0);
+      if (ch < 0 && Mix_AllocateChannels(-1) < 128) {  // all busy: make room
+        Mix_AllocateChannels(Mix_AllocateChannels(-1) * 2);
+        ch = Mix_PlayChannel(-1, chunk, v.loop ? -1 : 0);
+      }
+      v.channel = ch;
+      if (ch >= 0) {
+        // A channel reused by a new voice belongs to it alone.
+        for (auto& o : s.voices)
+          if (o.channel == ch) o.channel = -2;
+        std::erase_if(s.voices, [](const Voice& o) { return o.channel == -2; });
+        Mix_Volume(ch, MixVolume(v));
+      }
+    }
+    if (v.channel < 0) return;
+  }
+  s.voices.push_back(std::move(v));
+}
+
+template <typename F>
+void ForVoices(const AudioSource* src, bool mainOnly, F&& f) {
+  for (auto& v : A().voices)
+    if (v.source == src && v.owner && v.owner->alive && (!mainOnly || !v.oneShot)) f(v);
+}
+
+void StopSource(const AudioSource* src, bool mainOnly) {
+  ForVoices(src, mainOnly, [](Voice& v) {
+    StopVoice(v);
+    v.owner.reset();  // marks it finished
+  });
+  std::erase_if(A().voices, [](const Voice& v) { return !v.owner; });
+}
+
+}  // namespace
+
+// ---- AudioSource ---------------------------------------------------------------------
+
+void AudioSource::Awake() {
+  EnsureSubsystem();
+  if (playOnAwake && clip) Play();
+}
+
+void AudioSource::Play() {
+  if (!isActiveAndEnabled()) return;
+  StopSource(this, true);
+  StartVoice(this, clip, false, 1);
+}
+
+void AudioSource::Stop() { StopSource(this, true); }
+
+void AudioSource::Pause() {
+  ForVoices(this, true, [](Voice& v) {
+    if (v.pausedAt >= 0) return;
+    v.pausedAt = Now();
+    if (v.channel >= 0) Mix_Pause(v.channel);
+  });
+}
+
+void AudioSource::UnPause() {
+  ForVoices(this, true, [](Voice& v) {
+    if (v.pausedAt < 0) return;
+    v.start += Now() - v.pausedAt;
+    v.pausedAt = -1;
+    if (v.channel >= 0) Mix_Resume(v.channel);
+  });
+}
+
+void AudioSource::PlayOneShot(const AudioClip& c, float volumeScale) {
+  if (!isActiveAndEnabled()) return;
+  StartVoice(this, c, true, volumeScale);
+}
+
+bool AudioSource::isPlaying() const {
+  bool playing = false;
+  for (auto& v : A().voices)
+    if (v.source == this && v.owner && v.owner->alive && !v.oneShot && v.pausedAt < 0 && !Finished(v)) playing = true;
+  return playing;
+}
+
+int AudioSource::voiceCount() const {
+  int n = 0;
+  for (auto& v : A().voices)
+    if (v.source == this && v.owner && v.owner->alive && !Finished(v)) ++n;
+  return n;
+}
+
+void AudioSource::OnDisable() { StopSource(this, false); }
+void AudioSource::OnDestroy() { StopSource(this, false); }
+
+// ---- listener and device ----------------------------------------------------------------
+
+void AudioListener::SetPause(bool paused) {
+  AudioState& s = A();
+  if (paused == s.listenerPaused) return;
+  s.listenerPaused = paused;
+  if (paused) {
+    s.listenerPausedAt = Now();
+    if (s.open) Mix_Pause(-1);
+  } else {
+    double gap = Now() - s.listenerPausedAt;
+    for (auto& v : s.voices)
+      if (v.pausedAt < 0) v.start += gap;
+    if (s.open) Mix_Resume(-1);
+  }
+}
+
+bool AudioListener::pause() { return A().listenerPaused; }
+
+bool Audio::Open() {
+  AudioState& s = A();
+  if (s.open) return true;
+  if (s.triedOpen) return false;
+  s.triedOpen = true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Debug::LogWarning(std::string("No audio device, playing silently: ") + SDL_GetError());
+    return false;
+  }
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    Debug::LogWarning(std::string("No audio device, playing silently: ") + Mix_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  Mix_QuerySpec(&s.freq, &s.format, &s.channels);
+  Mix_AllocateChannels(32);
+  s.open = true;
+  return true;
+}
+
+void Audio::Close() {
+  AudioState& s = A();
+  if (!s.open) return;
+  Mix_HaltChannel(-1);
+  for (auto& v : s.voices) v.channel = -1;
+  for (auto& [k, c] : s.chunks) {
+    if (c.chunk) Mix_FreeChunk(c.chunk);
+    SDL_free(c.buf);
+  }
+  s.chunks.clear();
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  s.open = false;
+  s.triedOpen = false;
+}
+
+bool Audio::deviceOpen() { return A().open; }
+int Audio::playCount() { return A().plays; }
+
+ENG_REGISTER(Engine, "eng", AudioSource, eng::Behaviour) {
+  t.Field("volume", &AudioSource::volume).Field("mute", &AudioSource::mute).Field("loop", &AudioSource::loop);
+}
+
+}  // namespace eng

@@ -1,0 +1,57 @@
+#pragma once
+#include "engine/audio/audioclip.h"
+#include "engine/core/component.h"
+
+namespace eng {
+
+// Plays clips. Play() restarts the source's own clip; PlayOneShot() adds a
+// sound that overlaps whatever is playing and runs to its end. Disabling or
+// destroying the source stops its sounds. Without an audio device (headless
+// runs, machines without sound) everything behaves the same, silently:
+// isPlaying still follows the clip's length in frame time.
+class AudioSource : public Behaviour {
+  ENG_COMPONENT(AudioSource)
+
+ public:
+  AudioClip clip;
+  float volume = 1;
+  bool mute = false;
+  bool loop = false;
+  bool playOnAwake = true;
+
+  void Play();
+  void Stop();
+  void Pause();
+  void UnPause();
+  void PlayOneShot(const AudioClip& clip, float volumeScale = 1);
+  // The source's own clip (not one-shots) is playing.
+  bool isPlaying() const;
+  // Sounds of this source still running, one-shots included.
+  int voiceCount() const;
+
+  void Awake() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+};
+
+// The listener's side: master volume and pause for every sound.
+class AudioListener {
+ public:
+  static inline float volume = 1;
+  static void SetPause(bool paused);
+  static bool pause();
+};
+
+// The audio back end. Silent until Open() finds a device.
+class Audio {
+ public:
+  // Opens the default output device through SDL_mixer. False (with one log
+  // line) when there is none; the game then runs silent.
+  static bool Open();
+  static void Close();
+  static bool deviceOpen();
+  // Sounds started since the program began (silent ones included); tests.
+  static int playCount();
+};
+
+}  // namespace eng
