@@ -68,8 +68,16 @@ class Camera : public Behaviour {
   // World units to painter pixels (top-left origin) for drawing.
   Affine2 WorldToPainter() const;
 
+  Camera() = default;
+  Camera(const Camera& o);
+  ~Camera() override;
   // A camera left at z = 0 moves to z = -10, where 2D scenes keep it.
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  bool listed_ = false;
 };
 
 }  // namespace eng

@@ -36,6 +36,7 @@ enum class ParticleShape : uint8_t {
   Splinter,  // thin long quad, turned with its rotation
   Spark,     // streak stretched along its velocity
   Ring,      // expanding shock ring
+  Puff,      // soft-edged round cloud (smoke, dust)
 };
 
 enum class ParticlePreset : uint8_t {
@@ -78,6 +79,7 @@ class ParticleSystem : public Renderer {
   MinMax startRotation{0};
   MinMax angularVelocity{0};
   Color startColor = Color::white();          // multiplied by the gradient
+  std::vector<Color> startColors;             // when set, each particle picks one (instead of startColor)
   ColorGradient colorOverLifetime;            // empty: constant
   float endSizeMultiplier = 1;                // size scales linearly to this at the end of life
   Vector2 gravity{0, 0};                      // acceleration in world units/s²

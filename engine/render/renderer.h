@@ -11,8 +11,8 @@ class Camera;
 class Painter;
 
 // Named drawing layers, drawn in list order. The default list is
-// "Background", "Default", "Foreground", "Effects". A layer's id is its
-// position in the list.
+// "Background", "Default", "Foreground", "Effects". Ids stay fixed when the
+// list is redefined ("Default" is always id 0); the value is the position.
 class SortingLayer {
  public:
   static void Define(std::vector<std::string> names);  // "Default" is kept if missing
@@ -20,7 +20,7 @@ class SortingLayer {
   // Unknown names: the id of "Default".
   static int NameToID(const std::string& name);
   static std::string IDToName(int id);
-  static int GetLayerValueFromID(int id) { return id; }
+  static int GetLayerValueFromID(int id);
   static bool Exists(const std::string& name);
 };
 

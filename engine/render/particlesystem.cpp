@@ -1,0 +1,397 @@
+#include "engine/render/particlesystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/gameobject.h"
+#include "engine/core/transform.h"
+#include "engine/reflection/typeregistry.h"
+#include "engine/render/camera.h"
+#include "engine/render/painter.h"
+#include "engine/time/time.h"
+
+namespace eng {
+
+namespace {
+constexpr float kPi = 3.14159265358979f;
+
+float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+
+// Unit shapes shared by every system; edges stay soft at any size because
+// the soft rim is measured in pixels.
+const Mesh& UnitCircle() {
+  static Mesh m = [] {
+    Mesh out;
+    MeshBuilder b(out, 120);
+    b.FillEllipse({0, 0}, {0.5f, 0.5f}, Color::white());
+    return out;
+  }();
+  return m;
+}
+const Mesh& UnitPuff() {
+  static Mesh m = [] {
+    Mesh out;
+    MeshBuilder b(out, 120, false);
+    b.FillEllipse({0, 0}, {0.5f, 0.5f}, Paint::Radial({0, 0}, 0.5f, Color::white(), Color::white().WithAlpha(0)));
+    return out;
+  }();
+  return m;
+}
+const Mesh& UnitSquare() {
+  static Mesh m = [] {
+    Mesh out;
+    MeshBuilder b(out, 40);
+    b.FillPolygon(b.RectContour({-0.5f, -0.5f, 1, 1}), Color::white());
+    return out;
+  }();
+  return m;
+}
+}  // namespace
+
+Color ColorGradient::Evaluate(float t) const {
+  if (keys.empty()) return Color::white();
+  if (t <= keys.front().first) return keys.front().second;
+  for (size_t i = 1; i < keys.size(); ++i) {
+    if (t <= keys[i].first) {
+      float span = keys[i].first - keys[i - 1].first;
+      float u = span > 0 ? (t - keys[i - 1].first) / span : 1;
+      return Color::Lerp(keys[i - 1].second, keys[i].second, u);
+    }
+  }
+  return keys.back().second;
+}
+
+float ParticleSystem::Random01() {
+  if (rng_ == 0) {
+    uint32_t seed = randomSeed ? randomSeed : static_cast<uint32_t>(GetInstanceID()) * 2654435761u + 12345u;
+    rng_ = seed ? seed : 1;
+  }
+  rng_ ^= rng_ << 13;
+  rng_ ^= rng_ >> 17;
+  rng_ ^= rng_ << 5;
+  return static_cast<float>(rng_ >> 8) / static_cast<float>(1u << 24);
+}
+
+void ParticleSystem::SpawnOne() {
+  if (static_cast<int>(particles_.size()) >= maxParticles) return;
+  auto pick = [&](MinMax m) { return Lerp(m.min, m.max, Random01()); };
+  Vector3 origin = transform() ? transform()->position() : Vector3{};
+  float turn = transform() ? transform()->eulerAngles().z : 0;
+  float ang = (direction + turn + (Random01() - 0.5f) * spread) * kPi / 180.0f;
+  Particle p;
+  Vector2 dir{std::cos(ang), std::sin(ang)};
+  float r = radius * std::sqrt(Random01());
+  float ra = Random01() * 2 * kPi;
+  p.position = Vector2{origin.x, origin.y} + Vector2{std::cos(ra), std::sin(ra)} * r;
+  p.velocity = dir * pick(startSpeed);
+  p.lifetime = std::max(0.01f, pick(startLifetime));
+  p.size = pick(startSize);
+  p.rotation = pick(startRotation);
+  p.angularVelocity = pick(angularVelocity);
+  if (!startColors.empty()) {
+    size_t i = std::min(startColors.size() - 1, static_cast<size_t>(Random01() * static_cast<float>(startColors.size())));
+    p.color = startColors[i];
+  } else {
+    p.color = startColor;
+  }
+  particles_.push_back(p);
+}
+
+void ParticleSystem::Emit(int count) {
+  for (int i = 0; i < count; ++i) SpawnOne();
+}
+
+bool ParticleSystem::isEmitting() const { return playing_; }
+
+void ParticleSystem::Play(bool withChildren) {
+  playing_ = true;
+  time_ = 0;
+  emitCarry_ = 0;
+  burstDone_ = false;
+  if (withChildren && gameObject())
+    for (ParticleSystem* c : gameObject()->GetComponentsInChildren<ParticleSystem>())
+      if (c != this) c->Play(false);
+}
+
+void ParticleSystem::Stop(bool withChildren, bool clear) {
+  playing_ = false;
+  if (clear) particles_.clear();
+  if (withChildren && gameObject())
+    for (ParticleSystem* c : gameObject()->GetComponentsInChildren<ParticleSystem>())
+      if (c != this) c->Stop(false, clear);
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+  particles_.clear();
+  if (withChildren && gameObject())
+    for (ParticleSystem* c : gameObject()->GetComponentsInChildren<ParticleSystem>())
+      if (c != this) c->Clear(false);
+}
+
+bool ParticleSystem::IsAlive(bool withChildren) const {
+  if (playing_ || !particles_.empty()) return true;
+  if (withChildren && gameObject())
+    for (ParticleSystem* c : gameObject()->GetComponentsInChildren<ParticleSystem>())
+      if (c != this && c->IsAlive(false)) return true;
+  return false;
+}
+
+void ParticleSystem::Simulate(float dt) {
+  if (dt < 0) dt = 0;
+  if (playing_) {
+    if (!burstDone_) {
+      burstDone_ = true;
+      Emit(burstCount);
+    }
+    float before = time_;
+    time_ += dt;
+    float emitFor = loop ? dt : std::max(0.0f, std::min(time_, duration) - before);
+    emitCarry_ += rateOverTime * emitFor;
+    int n = static_cast<int>(emitCarry_);
+    emitCarry_ -= static_cast<float>(n);
+    Emit(n);
+    if (time_ >= duration) {
+      if (loop) {
+        time_ = duration > 0 ? std::fmod(time_, duration) : 0;
+        burstDone_ = false;
+      } else {
+        playing_ = false;
+      }
+    }
+  }
+  float keep = std::max(0.0f, 1 - drag * dt);
+  for (Particle& p : particles_) {
+    p.age += dt;
+    p.velocity += gravity * dt;
+    p.velocity *= keep;
+    p.position += p.velocity * dt;
+    p.rotation += p.angularVelocity * dt;
+  }
+  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+}
+
+void ParticleSystem::Awake() {
+  if (playOnAwake) Play(false);
+}
+
+void ParticleSystem::Update() { Simulate(useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime); }
+
+bool ParticleSystem::WorldBounds(Rect& out) const {
+  if (particles_.empty()) {
+    out = {1e30f, 1e30f, 0, 0};  // nothing to draw anywhere
+    return true;
+  }
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f, big = 0;
+  for (const Particle& p : particles_) {
+    x0 = std::min(x0, p.position.x);
+    y0 = std::min(y0, p.position.y);
+    x1 = std::max(x1, p.position.x);
+    y1 = std::max(y1, p.position.y);
+    big = std::max(big, p.size * std::max(1.0f, endSizeMultiplier) + p.velocity.magnitude() * 0.05f);
+  }
+  out = {x0 - big, y0 - big, x1 - x0 + 2 * big, y1 - y0 + 2 * big};
+  return true;
+}
+
+void ParticleSystem::Draw(Painter& painter, const Camera&) {
+  for (const Particle& p : particles_) {
+    float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+    Color c = p.color * colorOverLifetime.Evaluate(t);
+    if (c.a <= 0.003f) continue;
+    float size = p.size * Lerp(1, endSizeMultiplier, t);
+    if (size <= 0) continue;
+    switch (particleShape) {
+      case ParticleShape::Circle:
+      case ParticleShape::Puff:
+        painter.PushTransform(Affine2::TRS(p.position, 0, {size, size}));
+        painter.DrawMesh(particleShape == ParticleShape::Puff ? UnitPuff() : UnitCircle(), c);
+        painter.PopTransform();
+        break;
+      case ParticleShape::Square:
+      case ParticleShape::Splinter: {
+        Vector2 s = particleShape == ParticleShape::Square ? Vector2{size, size} : Vector2{size, size * 0.28f};
+        painter.PushTransform(Affine2::TRS(p.position, p.rotation, s));
+        painter.DrawMesh(UnitSquare(), c);
+        painter.PopTransform();
+        break;
+      }
+      case ParticleShape::Spark: {
+        Vector2 v = p.velocity;
+        float speed = v.magnitude();
+        Vector2 dir = speed > 1e-4f ? v / speed : Vector2{1, 0};
+        float len = size + speed * 0.035f;
+        Vector2 pts[2] = {p.position - dir * len, p.position};
+        painter.Polyline(pts, size * 0.1f, size * 0.3f, c.WithAlpha(0), c, false, true);
+        break;
+      }
+      case ParticleShape::Ring:
+        painter.StrokeCircle(p.position, size / 2, std::max(0.02f, size * 0.06f), c);
+        break;
+    }
+  }
+}
+
+// ---- presets ---------------------------------------------------------------------
+
+const char* ParticleSystem::PresetName(ParticlePreset preset) {
+  switch (preset) {
+    case ParticlePreset::BloodDrops: return "BloodDrops";
+    case ParticlePreset::ExplosionFlash: return "ExplosionFlash";
+    case ParticlePreset::ExplosionSmoke: return "ExplosionSmoke";
+    case ParticlePreset::Explosion: return "Explosion";
+    case ParticlePreset::Splinters: return "Splinters";
+    case ParticlePreset::MetalSparks: return "MetalSparks";
+    case ParticlePreset::Dust: return "Dust";
+    case ParticlePreset::Confetti: return "Confetti";
+  }
+  return "Particles";
+}
+
+void ParticleSystem::ApplyPreset(ParticlePreset preset) {
+  // Start from the defaults, then: one burst, no stream, effects layer.
+  startLifetime = MinMax{1};
+  startSpeed = MinMax{5};
+  startSize = MinMax{0.1f};
+  startRotation = MinMax{0};
+  angularVelocity = MinMax{0};
+  startColor = Color::white();
+  startColors.clear();
+  colorOverLifetime = {};
+  endSizeMultiplier = 1;
+  gravity = {0, 0};
+  drag = 0;
+  radius = 0;
+  maxParticles = 1000;
+  sortingOrder = 0;
+  loop = false;
+  rateOverTime = 0;
+  duration = 0.1f;
+  spread = 360;
+  direction = 90;
+  SetSortingLayerName("Effects");
+  switch (preset) {
+    case ParticlePreset::BloodDrops:
+      burstCount = 18;
+      startLifetime = {0.45f, 0.9f};
+      startSpeed = {1.5f, 5.5f};
+      startSize = {0.07f, 0.17f};
+      gravity = {0, -9.81f};
+      endSizeMultiplier = 0.6f;
+      colorOverLifetime.keys = {{0, Color::Hex(0xc41414)}, {0.7f, Color::Hex(0x9e0b0b)}, {1, Color::Hex(0x7a0606, 0)}};
+      particleShape = ParticleShape::Circle;
+      break;
+    case ParticlePreset::ExplosionFlash:
+      burstCount = 1;
+      startLifetime = 0.28f;
+      startSpeed = 0;
+      startSize = 2.0f;
+      endSizeMultiplier = 4.5f;
+      colorOverLifetime.keys = {{0, Color::Hex(0xfffbe0)}, {0.35f, Color::Hex(0xffc24a, 0.9f)}, {1, Color::Hex(0xff6a1a, 0)}};
+      particleShape = ParticleShape::Circle;
+      sortingOrder = 2;
+      break;
+    case ParticlePreset::ExplosionSmoke:
+      burstCount = 16;
+      startLifetime = {0.8f, 1.6f};
+      startSpeed = {0.6f, 3.2f};
+      startSize = {0.9f, 1.7f};
+      endSizeMultiplier = 2.4f;
+      gravity = {0, 1.2f};
+      drag = 1.6f;
+      radius = 0.5f;
+      colorOverLifetime.keys = {{0, Color::Hex(0x4a4440, 0.9f)}, {0.5f, Color::Hex(0x6d6966, 0.6f)}, {1, Color::Hex(0x9a9794, 0)}};
+      particleShape = ParticleShape::Puff;
+      sortingOrder = 1;
+      break;
+    case ParticlePreset::Explosion:
+      burstCount = 2;
+      startLifetime = {0.22f, 0.3f};
+      startSpeed = 0;
+      startSize = {1.8f, 2.2f};
+      endSizeMultiplier = 4.5f;
+      colorOverLifetime.keys = {{0, Color::Hex(0xfffbe0)}, {0.35f, Color::Hex(0xffc24a, 0.9f)}, {1, Color::Hex(0xff6a1a, 0)}};
+      particleShape = ParticleShape::Circle;
+      sortingOrder = 2;
+      if (gameObject() && transform() && !transform()->Find("Smoke")) {
+        for (auto [name, child] : {std::pair{"Smoke", ParticlePreset::ExplosionSmoke}, std::pair{"Sparks", ParticlePreset::MetalSparks}}) {
+          GameObject* go = GameObject::Create(name, transform());
+          go->transform()->SetLocalPosition({0, 0, 0});
+          auto* ps = go->AddComponent<ParticleSystem>();
+          ps->ApplyPreset(child);
+          if (child == ParticlePreset::MetalSparks) {
+            ps->burstCount = 22;
+            ps->startSpeed = {5, 12};
+          }
+        }
+      }
+      break;
+    case ParticlePreset::Splinters:
+      burstCount = 14;
+      startLifetime = {0.6f, 1.2f};
+      startSpeed = {2, 6.5f};
+      startSize = {0.14f, 0.34f};
+      startRotation = {0, 360};
+      angularVelocity = {-720, 720};
+      gravity = {0, -9.81f};
+      radius = 0.3f;
+      colorOverLifetime.keys = {{0, Color::Hex(0xc08a4e)}, {0.75f, Color::Hex(0x9c6a36)}, {1, Color::Hex(0x8a5a2b, 0)}};
+      particleShape = ParticleShape::Splinter;
+      break;
+    case ParticlePreset::MetalSparks:
+      burstCount = 16;
+      startLifetime = {0.2f, 0.45f};
+      startSpeed = {4, 9};
+      startSize = {0.12f, 0.22f};
+      gravity = {0, -6};
+      colorOverLifetime.keys = {{0, Color::Hex(0xfff3b0)}, {0.5f, Color::Hex(0xffb43c)}, {1, Color::Hex(0xff5a14, 0)}};
+      particleShape = ParticleShape::Spark;
+      sortingOrder = 3;
+      break;
+    case ParticlePreset::Dust:
+      burstCount = 8;
+      startLifetime = {0.5f, 1.0f};
+      startSpeed = {0.3f, 1.2f};
+      startSize = {0.3f, 0.6f};
+      endSizeMultiplier = 1.8f;
+      spread = 160;
+      colorOverLifetime.keys = {{0, Color::Hex(0xcfc3ac, 0.7f)}, {1, Color::Hex(0xcfc3ac, 0)}};
+      particleShape = ParticleShape::Puff;
+      break;
+    case ParticlePreset::Confetti:
+      burstCount = 70;
+      startLifetime = {1.6f, 2.6f};
+      startSpeed = {5, 11};
+      spread = 70;
+      startSize = {0.14f, 0.24f};
+      startRotation = {0, 360};
+      angularVelocity = {-540, 540};
+      gravity = {0, -6};
+      drag = 0.9f;
+      startColors = {Color::Hex(0xff4d6d), Color::Hex(0xffd23f), Color::Hex(0x3bceac), Color::Hex(0x4d9de0),
+                     Color::Hex(0xa66cff)};
+      colorOverLifetime.keys = {{0, Color::white()}, {0.8f, Color::white()}, {1, Color::white().WithAlpha(0)}};
+      particleShape = ParticleShape::Square;
+      break;
+  }
+}
+
+ParticleSystem* ParticleSystem::CreateEffect(ParticlePreset preset, Vector3 position, Transform* parent) {
+  GameObject* go = GameObject::Create(PresetName(preset), parent);
+  go->transform()->SetPosition(position);
+  auto* ps = go->AddComponent<ParticleSystem>();
+  ps->ApplyPreset(preset);
+  ps->Play(true);
+  return ps;
+}
+
+ENG_REGISTER(Engine, "eng", ParticleSystem, eng::Behaviour) {
+  t.Field("duration", &ParticleSystem::duration)
+      .Field("loop", &ParticleSystem::loop)
+      .Field("playOnAwake", &ParticleSystem::playOnAwake)
+      .Field("rateOverTime", &ParticleSystem::rateOverTime)
+      .Field("burstCount", &ParticleSystem::burstCount)
+      .Property("particleCount", [](const ParticleSystem& p) { return static_cast<int32_t>(p.particleCount()); })
+      .Property("isAlive", [](const ParticleSystem& p) { return p.IsAlive(); });
+}
+
+}  // namespace eng

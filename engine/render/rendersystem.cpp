@@ -1,0 +1,268 @@
+#include "engine/render/rendersystem.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+#include "engine/core/debug.h"
+#include "engine/core/gameobject.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/painter.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screen.h"
+
+namespace eng {
+
+namespace {
+
+struct State {
+  SDL_Renderer* window = nullptr;
+  std::map<int, std::pair<int, RenderSystem::OverlayDrawer>> overlays;  // id -> (order, drawer)
+  int nextId = 1;
+  int singleSlot = 0;
+  RenderSystem::FrameStats stats;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+struct Sorted {
+  Renderer* r;
+  int layer, order;
+  float z;
+  int id;
+};
+
+bool Overlaps(const Rect& a, const Rect& b) {
+  return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height && b.y <= a.y + a.height;
+}
+
+}  // namespace
+
+RenderSystem& RenderSystem::Get() {
+  if (auto* rs = Runtime::Get().FindSubsystem<RenderSystem>()) return *rs;
+  auto rs = std::make_shared<RenderSystem>();
+  RenderSystem* raw = rs.get();
+  Runtime::Get().AddSubsystem(std::move(rs));
+  return *raw;
+}
+
+void RenderSystem::AttachWindowRenderer(SDL_Renderer* renderer) {
+  S().window = renderer;
+  if (renderer) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer, &w, &h) == 0) Screen::SetSize(w, h);
+  }
+  Get();
+}
+
+void RenderSystem::DetachWindowRenderer() {
+  if (S().window) Painter::ForgetRenderer(S().window);
+  S().window = nullptr;
+}
+
+SDL_Renderer* RenderSystem::windowRenderer() { return S().window; }
+
+int RenderSystem::AddOverlayDrawer(OverlayDrawer drawer, int order) {
+  int id = S().nextId++;
+  S().overlays[id] = {order, std::move(drawer)};
+  return id;
+}
+
+void RenderSystem::RemoveOverlayDrawer(int id) { S().overlays.erase(id); }
+
+void RenderSystem::SetOverlayDrawer(OverlayDrawer drawer) {
+  if (S().singleSlot) RemoveOverlayDrawer(S().singleSlot);
+  S().singleSlot = drawer ? AddOverlayDrawer(std::move(drawer), 0) : 0;
+}
+
+RenderSystem::FrameStats RenderSystem::lastFrameStats() { return S().stats; }
+
+void RenderSystem::DrawWorld(Painter& p) {
+  // One sort per frame; every camera walks the same order.
+  std::vector<Sorted> list;
+  const auto& all = Renderer::enabledRenderers();
+  list.reserve(all.size());
+  for (Renderer* r : all) {
+    if (!r->IsAlive() || !r->gameObject() || !r->gameObject()->activeInHierarchy() || !r->enabled()) continue;
+    float z = r->transform() ? r->transform()->position().z : 0;
+    list.push_back({r, SortingLayer::GetLayerValueFromID(r->sortingLayerID), r->sortingOrder, z, r->GetInstanceID()});
+  }
+  std::stable_sort(list.begin(), list.end(), [](const Sorted& a, const Sorted& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    if (a.z != b.z) return a.z > b.z;
+    return a.id < b.id;
+  });
+
+  int drawn = 0;
+  float H = static_cast<float>(Screen::height());
+  for (Camera* cam : Camera::allCameras()) {
+    Rect pr = cam->pixelRect();
+    if (pr.width <= 0 || pr.height <= 0) continue;
+    Rect td{pr.x, H - (pr.y + pr.height), pr.width, pr.height};
+    p.PushClip(td);
+    p.SetTransform(Affine2::Identity());
+    if (cam->clearBackground) {
+      bool aa = p.antiAlias;
+      p.antiAlias = false;
+      if (cam->backgroundTopColor)
+        p.FillRect(td, Paint::Linear({0, td.y}, *cam->backgroundTopColor, {0, td.y + td.height}, cam->backgroundColor));
+      else
+        p.FillRect(td, cam->backgroundColor);
+      p.antiAlias = aa;
+    }
+    p.SetTransform(cam->WorldToPainter());
+    Rect view = cam->WorldRect();
+    for (const Sorted& s : list) {
+      Renderer* r = s.r;
+      int layerBit = r->gameObject()->layer();
+      if (layerBit >= 0 && layerBit < 32 && !(cam->cullingMask & (1 << layerBit))) continue;
+      Rect b;
+      if (r->WorldBounds(b) && !Overlaps(b, view)) continue;
+      r->Draw(p, *cam);
+      ++drawn;
+    }
+    p.SetTransform(Affine2::Identity());
+    p.PopClip();
+  }
+  S().stats.renderersDrawn = drawn;
+}
+
+void RenderSystem::DrawFrame(Painter& p) {
+  Screen::SetSize(p.width(), p.height());
+  Painter::Stats before = p.stats();
+  p.SetTransform(Affine2::Identity());
+  p.SetOpacity(1);
+  p.Clear(letterboxColor);
+  DrawWorld(p);
+  // Copy: a drawer may add or remove drawers.
+  std::vector<std::pair<int, OverlayDrawer>> overlays;
+  for (auto& [id, od] : S().overlays) overlays.push_back(od);
+  std::stable_sort(overlays.begin(), overlays.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  for (auto& [order, drawer] : overlays) {
+    p.SetTransform(Affine2::Identity());
+    p.SetOpacity(1);
+    if (drawer) drawer(p);
+  }
+  p.SetTransform(Affine2::Identity());
+  p.SetOpacity(1);
+  p.Flush();
+  Painter::Stats after = p.stats();
+  S().stats.drawCalls = after.drawCalls - before.drawCalls;
+  S().stats.triangles = after.triangles - before.triangles;
+}
+
+void RenderSystem::Render() {
+  SDL_Renderer* r = S().window;
+  if (!r) return;
+  {
+    Painter painter(r);
+    DrawFrame(painter);
+  }
+  if (presentEachFrame) SDL_RenderPresent(r);
+}
+
+// ---- offscreen --------------------------------------------------------------------
+
+struct OffscreenTarget::Impl {
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<Painter> painter;
+};
+
+OffscreenTarget::OffscreenTarget(int width, int height)
+    : impl_(new Impl), width_(std::max(1, width)), height_(std::max(1, height)) {
+  impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!impl_->surface) {
+    Debug::LogError(std::string("Offscreen picture could not be made: ") + SDL_GetError());
+    return;
+  }
+  impl_->renderer = SDL_CreateSoftwareRenderer(impl_->surface);
+  if (!impl_->renderer) {
+    Debug::LogError(std::string("Software renderer could not be made: ") + SDL_GetError());
+    return;
+  }
+  impl_->painter = std::make_unique<Painter>(impl_->renderer);
+}
+
+OffscreenTarget::~OffscreenTarget() {
+  impl_->painter.reset();
+  if (impl_->renderer) {
+    Painter::ForgetRenderer(impl_->renderer);
+    SDL_DestroyRenderer(impl_->renderer);
+  }
+  if (impl_->surface) SDL_FreeSurface(impl_->surface);
+  delete impl_;
+}
+
+bool OffscreenTarget::valid() const { return impl_->painter != nullptr; }
+
+Painter& OffscreenTarget::painter() {
+  if (!impl_->painter) impl_->painter = std::make_unique<Painter>(nullptr);
+  return *impl_->painter;
+}
+
+void OffscreenTarget::RenderFrame() {
+  if (!valid()) return;
+  int w = Screen::width(), h = Screen::height();
+  RenderSystem::DrawFrame(*impl_->painter);
+  SDL_RenderFlush(impl_->renderer);
+  Screen::SetSize(w, h);
+}
+
+Color OffscreenTarget::GetPixel(int x, int y) const {
+  if (!valid() || x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
+  impl_->painter->Flush();
+  SDL_RenderFlush(impl_->renderer);
+  const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(impl_->surface->pixels) +
+                                                      y * impl_->surface->pitch);
+  return UnpackARGB(row[x]);
+}
+
+Texture OffscreenTarget::ToTexture() const {
+  if (!valid()) return {};
+  impl_->painter->Flush();
+  SDL_RenderFlush(impl_->renderer);
+  return Texture::FromSurface(impl_->surface);
+}
+
+bool OffscreenTarget::SavePng(const std::string& path) const {
+  if (!valid()) return false;
+  impl_->painter->Flush();
+  SDL_RenderFlush(impl_->renderer);
+  std::error_code ec;
+  auto parent = std::filesystem::path(path).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  static bool imgReady = (IMG_Init(IMG_INIT_PNG), true);
+  (void)imgReady;
+  // Screenshots are opaque: drop the alpha channel so viewers show what the screen showed.
+  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(impl_->surface, SDL_PIXELFORMAT_RGB24, 0);
+  int rc = IMG_SavePNG(rgb ? rgb : impl_->surface, path.c_str());
+  if (rgb) SDL_FreeSurface(rgb);
+  if (rc != 0) {
+    Debug::LogError("Screenshot could not be written to " + path + ": " + IMG_GetError());
+    return false;
+  }
+  return true;
+}
+
+bool RenderToPng(const std::string& path, int width, int height) {
+  if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+    Debug::LogError("Screenshot size out of range: " + std::to_string(width) + "x" + std::to_string(height));
+    return false;
+  }
+  OffscreenTarget t(width, height);
+  if (!t.valid()) return false;
+  t.RenderFrame();
+  return t.SavePng(path);
+}
+
+}  // namespace eng

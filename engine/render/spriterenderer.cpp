@@ -1,0 +1,71 @@
+#include "engine/render/spriterenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/transform.h"
+#include "engine/reflection/typeregistry.h"
+#include "engine/render/camera.h"
+#include "engine/render/painter.h"
+
+namespace eng {
+
+namespace {
+// The object's 2D placement as an affine map (exact for any parent chain
+// without skew).
+Affine2 ObjectAffine(const Transform* t) {
+  Vector3 o = t->TransformPoint({0, 0, 0});
+  Vector3 ex = t->TransformPoint({1, 0, 0}) - o;
+  Vector3 ey = t->TransformPoint({0, 1, 0}) - o;
+  return {ex.x, ex.y, ey.x, ey.y, o.x, o.y};
+}
+}  // namespace
+
+Vector2 SpriteRenderer::drawSize() const {
+  if (size.x != 0 || size.y != 0) return size;
+  return sprite.size();
+}
+
+Rect SpriteRenderer::worldBounds() const {
+  Vector2 s = drawSize(), pv = sprite.pivot();
+  Rect local{-pv.x * s.x, -pv.y * s.y, s.x, s.y};
+  if (!transform()) return local;
+  Affine2 a = ObjectAffine(transform());
+  Vector2 c[4] = {a.Apply({local.x, local.y}), a.Apply({local.x + local.width, local.y}),
+                  a.Apply({local.x, local.y + local.height}), a.Apply({local.x + local.width, local.y + local.height})};
+  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+  for (Vector2 p : c) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool SpriteRenderer::WorldBounds(Rect& out) const {
+  if (!sprite) return false;
+  out = worldBounds();
+  return true;
+}
+
+void SpriteRenderer::Draw(Painter& p, const Camera&) {
+  if (!sprite || color.a <= 0 || !transform()) return;
+  const auto& meshes = sprite.MeshesFor(drawSize());
+  if (meshes.empty()) return;
+  Affine2 a = ObjectAffine(transform()) * Affine2::Scale({flipX ? -1.0f : 1.0f, flipY ? -1.0f : 1.0f});
+  p.PushTransform(a);
+  for (const Mesh& m : meshes) p.DrawMesh(m, color);
+  p.PopTransform();
+}
+
+ENG_REGISTER(Engine, "eng", SpriteRenderer, eng::Behaviour) {
+  t.Field("sortingOrder", &SpriteRenderer::sortingOrder)
+      .Field("sortingLayerID", &SpriteRenderer::sortingLayerID)
+      .Field("flipX", &SpriteRenderer::flipX)
+      .Field("flipY", &SpriteRenderer::flipY)
+      .Field("size", &SpriteRenderer::size)
+      .Property("sprite", [](const SpriteRenderer& r) { return r.sprite.name(); });
+}
+
+}  // namespace eng
