@@ -1,0 +1,1018 @@
+#include "engine/physics/world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/debug.h"
+#include "engine/core/gameobject.h"
+#include "engine/core/transform.h"
+#include "engine/math/mathf.h"
+
+namespace eng::detail {
+
+namespace {
+
+// Angle about z of a rotation (the 2D part of it), in radians.
+float AngleOf(const Quaternion& q) {
+  Vector3 r = q * Vector3::right();
+  return std::atan2(r.y, r.x);
+}
+
+b2Vec2 Rotate(b2Vec2 v, float c, float s) { return {c * v.x - s * v.y, s * v.x + c * v.y}; }
+
+BodyRecord* BodyOf(const b2Body* b) {
+  return reinterpret_cast<BodyRecord*>(const_cast<b2Body*>(b)->GetUserData().pointer);
+}
+
+int DepthOf(const Transform* t) {
+  int d = 0;
+  for (const Transform* p = t->parent(); p; p = p->parent()) ++d;
+  return d;
+}
+
+}  // namespace
+
+// ---- life of the world --------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld() : world_(b2Vec2(0.0f, -9.81f)) {
+  world_.SetContactListener(this);
+  world_.SetContactFilter(this);
+  world_.SetDestructionListener(this);
+  b2BodyDef gd;
+  ground_ = world_.CreateBody(&gd);
+  ResetMatrix();
+  current_ = this;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  if (current_ == this) current_ = nullptr;
+  world_.SetContactListener(nullptr);
+  world_.SetDestructionListener(nullptr);
+  for (auto& b : bodies_)
+    if (b->owner) b->owner->body_.set(nullptr);
+  for (auto& c : colliders_)
+    if (c->owner) c->owner->record_.set(nullptr);
+  for (auto& j : joints_)
+    if (j->owner) j->owner->record_.set(nullptr);
+}
+
+PhysicsWorld& PhysicsWorld::Get() {
+  if (!current_) Runtime::Get().AddSubsystem(std::make_shared<PhysicsWorld>());
+  return *current_;
+}
+
+// ---- layers -----------------------------------------------------------------------------
+
+void PhysicsWorld::ResetMatrix() {
+  matrix_.fill(0xffffffffu);
+  auto ignore = [&](int a, int b) {
+    matrix_[static_cast<size_t>(a)] &= ~(1u << b);
+    matrix_[static_cast<size_t>(b)] &= ~(1u << a);
+  };
+  using namespace Layers;
+  // Bullets: the solid collider only meets level geometry and props; the
+  // trigger only meets bodies, props and pickups.
+  for (int l : {Ragdoll, BulletSolid, BulletTrigger, Pickup, Player}) ignore(BulletSolid, l);
+  for (int l : {Level, BulletTrigger, Player}) ignore(BulletTrigger, l);
+  for (int l : {Level, Ragdoll, Pickup}) ignore(Pickup, l);
+  for (int l = 0; l < Count; ++l) ignore(FireArea, l);
+  refilterAll_ = true;
+}
+
+void PhysicsWorld::SetLayersIgnored(int a, int b, bool ignore) {
+  if (a < 0 || a >= Layers::Count || b < 0 || b >= Layers::Count) {
+    Debug::LogError(Concat("Layer numbers must be between 0 and 31 (got ", a, " and ", b, ")."));
+    return;
+  }
+  uint32_t before = matrix_[static_cast<size_t>(a)];
+  if (ignore) {
+    matrix_[static_cast<size_t>(a)] &= ~(1u << b);
+    matrix_[static_cast<size_t>(b)] &= ~(1u << a);
+  } else {
+    matrix_[static_cast<size_t>(a)] |= 1u << b;
+    matrix_[static_cast<size_t>(b)] |= 1u << a;
+  }
+  if (before != matrix_[static_cast<size_t>(a)]) refilterAll_ = true;
+}
+
+void PhysicsWorld::IgnorePair(const Collider2D* a, const Collider2D* b, bool ignore) {
+  if (!a || !b || a == b) return;
+  std::pair<int, int> key = std::minmax(a->GetInstanceID(), b->GetInstanceID());
+  auto it = std::find(ignoredPairs_.begin(), ignoredPairs_.end(), key);
+  if (ignore == (it != ignoredPairs_.end())) return;
+  if (ignore) ignoredPairs_.push_back(key);
+  else ignoredPairs_.erase(it);
+  for (const Collider2D* c : {a, b})
+    if (ColliderRecord* r = c->record_.get())
+      for (b2Fixture* f : r->fixtures) f->Refilter();
+}
+
+bool PhysicsWorld::PairIgnored(const Collider2D* a, const Collider2D* b) const {
+  if (!a || !b) return false;
+  std::pair<int, int> key = std::minmax(a->GetInstanceID(), b->GetInstanceID());
+  return std::find(ignoredPairs_.begin(), ignoredPairs_.end(), key) != ignoredPairs_.end();
+}
+
+bool PhysicsWorld::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
+  ColliderRecord* a = RecordOf(fa);
+  ColliderRecord* b = RecordOf(fb);
+  if (!a || !b || a->dead || b->dead) return false;
+  if (!LayersMeet(a->layer, b->layer)) return false;
+  return ignoredPairs_.empty() || !PairIgnored(a->owner, b->owner);
+}
+
+// ---- bodies -------------------------------------------------------------------------------
+
+BodyRecord* PhysicsWorld::NewBody(b2BodyType type, Transform* t) {
+  auto rec = std::make_unique<BodyRecord>();
+  BodyRecord* r = rec.get();
+  r->transform = t;
+  r->seenPosition = t->position();
+  r->seenRotation = t->rotation();
+  b2BodyDef def;
+  def.type = type;
+  def.position = b2Vec2(r->seenPosition.x, r->seenPosition.y);
+  def.angle = AngleOf(r->seenRotation);
+  def.userData.pointer = reinterpret_cast<uintptr_t>(r);
+  r->body = world_.CreateBody(&def);
+  r->writtenPosition = r->body->GetPosition();
+  r->writtenAngle = r->body->GetAngle();
+  bodies_.push_back(std::move(rec));
+  return r;
+}
+
+void PhysicsWorld::AddBody(Rigidbody2D* rb) {
+  if (rb->body_) return;
+  b2BodyType type = rb->type_ == RigidbodyType2D::Static      ? b2_staticBody
+                    : rb->type_ == RigidbodyType2D::Kinematic ? b2_kinematicBody
+                                                              : b2_dynamicBody;
+  BodyRecord* r = NewBody(type, rb->transform());
+  r->owner = rb;
+  rb->body_.set(r);
+  b2Body* b = r->body;
+  b->SetLinearVelocity(ToB2(rb->velocity_));
+  b->SetAngularVelocity(rb->angularVelocity_ * Mathf::Deg2Rad);
+  b->SetLinearDamping(rb->drag_);
+  b->SetAngularDamping(rb->angularDrag_);
+  b->SetGravityScale(rb->gravityScale_);
+  b->SetFixedRotation(rb->freezeRotation_);
+  b->SetBullet(rb->detection_ == CollisionDetectionMode2D::Continuous);
+  if (!rb->simulated_) b->SetEnabled(false);
+  if (type == b2_dynamicBody) {
+    if (rb->pendingForce_ != Vector2::zero()) b->ApplyForceToCenter(ToB2(rb->pendingForce_), true);
+    if (rb->pendingImpulse_ != Vector2::zero()) b->ApplyLinearImpulseToCenter(ToB2(rb->pendingImpulse_), true);
+    if (rb->pendingTorque_ != 0) b->ApplyTorque(rb->pendingTorque_, true);
+    if (rb->pendingAngularImpulse_ != 0) b->ApplyAngularImpulse(rb->pendingAngularImpulse_, true);
+  }
+  rb->pendingForce_ = rb->pendingImpulse_ = Vector2::zero();
+  rb->pendingTorque_ = rb->pendingAngularImpulse_ = 0;
+  // Colliders below may have been static until now; joints may have waited for this body.
+  MarkSubtreeDirty(rb->transform());
+  for (auto& j : joints_)
+    if (!j->dead && !j->joint) MarkJointDirty(j.get());
+  writeOrderDirty_ = true;
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
+  BodyRecord* r = rb->body_.get();
+  if (!r) return;
+  if (r->body) {
+    rb->velocity_ = FromB2(r->body->GetLinearVelocity());
+    rb->angularVelocity_ = r->body->GetAngularVelocity() * Mathf::Rad2Deg;
+  }
+  rb->body_.set(nullptr);
+  r->owner = nullptr;
+  for (ColliderRecord* c : r->colliders) {
+    c->body = nullptr;
+    c->rigidbody.Reset();
+    MarkDirty(c);  // re-homed on the next flush if it is still there
+  }
+  r->colliders.clear();
+  Retire(r);
+}
+
+void PhysicsWorld::Retire(BodyRecord* r) {
+  r->dead = true;
+  writeOrderDirty_ = true;
+  purgeNeeded_ = true;
+  MaybePurge();
+}
+
+// Box2D objects go at once when nothing is walking the records; while the
+// world steps, while contacts are dispatched and while records are being
+// built they wait (their records stay as husks that queries and the contact
+// filter skip).
+void PhysicsWorld::MaybePurge() {
+  if (purgeNeeded_ && !stepping_ && !dispatching_ && !flushing_) Purge();
+}
+
+void PhysicsWorld::ApplyMass(BodyRecord& r) {
+  r.massDirty = false;
+  b2Body* b = r.body;
+  if (!b || b->GetType() != b2_dynamicBody) return;
+  b->ResetMassData();
+  if (!r.owner || r.owner->useAutoMass_) return;
+  b2MassData md;
+  b->GetMassData(&md);
+  float m = std::max(r.owner->mass_, 1e-4f);
+  float c2 = b2Dot(md.center, md.center);
+  float centralI = md.I - md.mass * c2;
+  if (md.mass > 0) centralI *= m / md.mass;
+  md.I = centralI + m * c2;
+  md.mass = m;
+  b->SetMassData(&md);
+}
+
+// ---- colliders ------------------------------------------------------------------------------
+
+void PhysicsWorld::AddCollider(Collider2D* c) {
+  if (c->record_) return;
+  auto rec = std::make_unique<ColliderRecord>();
+  ColliderRecord* r = rec.get();
+  r->owner = c;
+  r->ref = Ref<Collider2D>(c);
+  r->order = c->GetInstanceID();
+  r->layer = c->gameObject()->layer();
+  c->record_.set(r);
+  colliders_.push_back(std::move(rec));
+  MarkDirty(r);
+}
+
+void PhysicsWorld::RemoveCollider(Collider2D* c) {
+  ColliderRecord* r = c->record_.get();
+  if (!r) return;
+  c->record_.set(nullptr);
+  r->owner = nullptr;
+  r->ref.Reset();
+  r->dead = true;
+  if (r->body) std::erase(r->body->colliders, r);
+  if (r->body && r->body->owner) r->body->massDirty = true;
+  purgeNeeded_ = true;
+  MaybePurge();
+}
+
+void PhysicsWorld::MarkDirty(ColliderRecord* r) {
+  if (r->dirty && std::find(dirtyColliders_.begin(), dirtyColliders_.end(), r) != dirtyColliders_.end()) return;
+  r->dirty = true;
+  dirtyColliders_.push_back(r);
+}
+
+void PhysicsWorld::MarkSubtreeDirty(Transform* t) {
+  for (Collider2D* c : t->gameObject()->GetComponentsInChildren<Collider2D>())
+    if (ColliderRecord* r = c->record_.get()) MarkDirty(r);
+}
+
+Rigidbody2D* PhysicsWorld::ResolveBody(const Collider2D* c) const {
+  for (Transform* t = c->transform(); t; t = t->parent())
+    if (auto* rb = t->gameObject()->GetComponent<Rigidbody2D>()) return rb->body_ ? rb : nullptr;
+  return nullptr;
+}
+
+void PhysicsWorld::DestroyFixtures(ColliderRecord& r) {
+  for (b2Fixture* f : r.fixtures) f->GetBody()->DestroyFixture(f);
+  r.fixtures.clear();
+}
+
+void PhysicsWorld::BuildCollider(ColliderRecord& r) {
+  r.dirty = false;
+  Collider2D* c = r.owner;
+  if (r.dead || !c) return;
+  DestroyFixtures(r);
+  if (r.body) {
+    std::erase(r.body->colliders, &r);
+    if (r.body->owner) r.body->massDirty = true;
+    r.body = nullptr;
+  }
+  Rigidbody2D* rb = ResolveBody(c);
+  BodyRecord* target;
+  if (rb) {
+    target = rb->body_.get();
+    if (r.ownStatic) {
+      r.ownStatic->staticFor = nullptr;
+      Retire(r.ownStatic);
+      r.ownStatic = nullptr;
+    }
+  } else {
+    if (!r.ownStatic) {
+      r.ownStatic = NewBody(b2_staticBody, c->transform());
+      r.ownStatic->staticFor = &r;
+    }
+    target = r.ownStatic;
+  }
+  r.body = target;
+  r.rigidbody = Ref<Rigidbody2D>(rb);
+  target->colliders.push_back(&r);
+  r.layer = c->gameObject()->layer();
+  r.isTrigger = c->isTrigger();
+  if (rb) target->massDirty = true;
+  if (c->usedByComposite()) return;
+
+  ShapeSink sink;
+  c->BuildShapes(sink);
+  if (sink.circles.empty() && sink.polygons.empty() && sink.loops.empty()) return;
+
+  // Collider-local points to the body's frame, which is the pose of the
+  // body's transform (it is pushed there before every step).
+  Transform* ct = c->transform();
+  Transform* bt = target->transform;
+  Vector3 bp = bt->position();
+  float ba = AngleOf(bt->rotation());
+  float cs = std::cos(-ba), sn = std::sin(-ba);
+  auto toBody = [&](Vector2 local) {
+    Vector3 w = ct->TransformPoint(Vector3(local.x, local.y, 0));
+    return Rotate(b2Vec2(w.x - bp.x, w.y - bp.y), cs, sn);
+  };
+  Vector3 ls = ct->lossyScale();
+  float radiusScale = std::max(std::fabs(ls.x), std::fabs(ls.y));
+
+  b2FixtureDef fd;
+  fd.friction = c->friction();
+  fd.restitution = c->bounciness();
+  fd.density = std::max(c->density(), 0.0f);
+  fd.isSensor = c->isTrigger();
+  fd.userData.pointer = reinterpret_cast<uintptr_t>(&r);
+  auto add = [&](const b2Shape& s) {
+    fd.shape = &s;
+    r.fixtures.push_back(target->body->CreateFixture(&fd));
+  };
+
+  for (const auto& circle : sink.circles) {
+    float radius = circle.radius * radiusScale;
+    if (!(radius > 1e-4f)) continue;
+    b2CircleShape s;
+    s.m_p = toBody(circle.center);
+    s.m_radius = radius;
+    add(s);
+  }
+  for (const auto& poly : sink.polygons) {
+    std::vector<Vector2> pts;
+    pts.reserve(poly.points.size());
+    for (Vector2 p : poly.points) pts.push_back(FromB2(toBody(p)));
+    for (const auto& piece : ConvexPieces(pts, b2_linearSlop)) {
+      std::array<b2Vec2, b2_maxPolygonVertices> v;
+      for (size_t i = 0; i < piece.size(); ++i) v[i] = ToB2(piece[i]);
+      b2PolygonShape s;
+      s.Set(v.data(), static_cast<int32>(piece.size()));
+      s.m_radius = b2_polygonRadius + std::max(0.0f, poly.radius * radiusScale);
+      add(s);
+    }
+  }
+  for (const auto& loop : sink.loops) {
+    std::vector<b2Vec2> pts;
+    for (Vector2 p : loop) {
+      b2Vec2 q = toBody(p);
+      if (pts.empty() || b2DistanceSquared(pts.back(), q) > b2_linearSlop * b2_linearSlop) pts.push_back(q);
+    }
+    while (pts.size() > 2 && b2DistanceSquared(pts.back(), pts.front()) <= b2_linearSlop * b2_linearSlop)
+      pts.pop_back();
+    if (pts.size() < 2) continue;
+    size_t n = pts.size() == 2 ? 1 : pts.size();
+    for (size_t i = 0; i < n; ++i) {
+      b2EdgeShape s;
+      s.SetTwoSided(pts[i], pts[(i + 1) % pts.size()]);
+      add(s);
+    }
+  }
+}
+
+// ---- joints -----------------------------------------------------------------------------------
+
+void PhysicsWorld::AddJoint(HingeJoint2D* j) {
+  if (j->record_) return;
+  auto rec = std::make_unique<JointRecord>();
+  rec->owner = j;
+  j->record_.set(rec.get());
+  JointRecord* r = rec.get();
+  joints_.push_back(std::move(rec));
+  MarkJointDirty(r);
+}
+
+void PhysicsWorld::RemoveJoint(HingeJoint2D* j) {
+  JointRecord* r = j->record_.get();
+  if (!r) return;
+  j->record_.set(nullptr);
+  r->owner = nullptr;
+  r->dead = true;
+  purgeNeeded_ = true;
+  MaybePurge();
+}
+
+void PhysicsWorld::MarkJointDirty(JointRecord* r) {
+  if (r->dirty && std::find(dirtyJoints_.begin(), dirtyJoints_.end(), r) != dirtyJoints_.end()) return;
+  r->dirty = true;
+  dirtyJoints_.push_back(r);
+}
+
+void PhysicsWorld::DestroyJoint(JointRecord& r) {
+  if (r.joint) world_.DestroyJoint(r.joint);
+  r.joint = nullptr;
+  r.bodyA = r.bodyB = nullptr;
+}
+
+void PhysicsWorld::BuildJoint(JointRecord& r) {
+  r.dirty = false;
+  HingeJoint2D* j = r.owner;
+  if (r.dead || !j) return;
+  Rigidbody2D* own = j->GetComponent<Rigidbody2D>();
+  BodyRecord* ob = own ? own->body_.get() : nullptr;
+  Rigidbody2D* cb = j->connectedBody_.get();
+  BodyRecord* cr = cb ? cb->body_.get() : nullptr;
+  b2Body* bodyB = ob ? ob->body : nullptr;
+  b2Body* bodyA = j->connectedBody_.WasSet() ? (cr ? cr->body : nullptr) : ground_;
+  if (!bodyA || !bodyB || bodyA == bodyB) {
+    DestroyJoint(r);  // waits for its bodies
+    return;
+  }
+  if (r.joint && (r.bodyA != bodyA || r.bodyB != bodyB)) DestroyJoint(r);
+  JointAngleLimits2D lim = j->limits_;
+  float lo = std::min(lim.min, lim.max) * Mathf::Deg2Rad;
+  float hi = std::max(lim.min, lim.max) * Mathf::Deg2Rad;
+  if (r.joint) {
+    r.joint->SetLimits(lo, hi);
+    r.joint->EnableLimit(j->useLimits_);
+    r.joint->SetMotorSpeed(j->motor_.motorSpeed * Mathf::Deg2Rad);
+    r.joint->SetMaxMotorTorque(j->motor_.maxMotorTorque);
+    r.joint->EnableMotor(j->useMotor_);
+    return;
+  }
+  // Frames come from the transforms: bodies have just been pushed to them.
+  auto frameOf = [](Transform* t, b2Vec2& p, float& a) {
+    Vector3 wp = t->position();
+    p = b2Vec2(wp.x, wp.y);
+    a = AngleOf(t->rotation());
+  };
+  auto toLocal = [](b2Vec2 world, b2Vec2 p, float a) {
+    return Rotate(world - p, std::cos(-a), std::sin(-a));
+  };
+  b2Vec2 pB, pA(0, 0);
+  float aB, aA = 0;
+  frameOf(own->transform(), pB, aB);
+  if (cb) frameOf(cb->transform(), pA, aA);
+  Vector3 wa = j->transform()->TransformPoint(Vector3(j->anchor_.x, j->anchor_.y, 0));
+  b2Vec2 worldAnchor(wa.x, wa.y);
+  b2RevoluteJointDef def;
+  def.bodyA = bodyA;
+  def.bodyB = bodyB;
+  def.localAnchorB = toLocal(worldAnchor, pB, aB);
+  if (j->autoConfigure_) {
+    def.localAnchorA = toLocal(worldAnchor, pA, aA);
+    j->connectedAnchor_ = cb ? Vector2(cb->transform()->InverseTransformPoint(wa)) : Vector2(wa);
+  } else if (cb) {
+    Vector3 w = cb->transform()->TransformPoint(Vector3(j->connectedAnchor_.x, j->connectedAnchor_.y, 0));
+    def.localAnchorA = toLocal(b2Vec2(w.x, w.y), pA, aA);
+  } else {
+    def.localAnchorA = ToB2(j->connectedAnchor_);
+  }
+  def.referenceAngle = aB - aA;
+  def.enableLimit = j->useLimits_;
+  def.lowerAngle = lo;
+  def.upperAngle = hi;
+  def.enableMotor = j->useMotor_;
+  def.motorSpeed = j->motor_.motorSpeed * Mathf::Deg2Rad;
+  def.maxMotorTorque = j->motor_.maxMotorTorque;
+  def.collideConnected = j->enableCollision_;
+  def.userData.pointer = reinterpret_cast<uintptr_t>(&r);
+  r.joint = static_cast<b2RevoluteJoint*>(world_.CreateJoint(&def));
+  r.bodyA = bodyA;
+  r.bodyB = bodyB;
+}
+
+void PhysicsWorld::SayGoodbye(b2Joint* joint) {
+  auto* r = reinterpret_cast<JointRecord*>(joint->GetUserData().pointer);
+  if (!r) return;
+  r->joint = nullptr;
+  r->bodyA = r->bodyB = nullptr;
+  if (!r->dead) MarkJointDirty(r);
+}
+
+void PhysicsWorld::SayGoodbye(b2Fixture* fixture) {
+  ColliderRecord* r = RecordOf(fixture);
+  if (!r) return;
+  std::erase(r->fixtures, fixture);
+  if (!r->dead) MarkDirty(r);
+}
+
+// ---- upkeep -----------------------------------------------------------------------------------
+
+void PhysicsWorld::Purge() {
+  purgeNeeded_ = false;
+  for (auto& j : joints_)
+    if (j->dead) DestroyJoint(*j);
+  std::erase_if(joints_, [&](const std::unique_ptr<JointRecord>& j) {
+    if (!j->dead) return false;
+    std::erase(dirtyJoints_, j.get());
+    return true;
+  });
+  for (auto& c : colliders_) {
+    if (!c->dead) continue;
+    DestroyFixtures(*c);
+    if (c->ownStatic) {
+      c->ownStatic->staticFor = nullptr;
+      c->ownStatic->dead = true;
+      c->ownStatic = nullptr;
+    }
+  }
+  std::erase_if(colliders_, [&](const std::unique_ptr<ColliderRecord>& c) {
+    if (!c->dead) return false;
+    std::erase(dirtyColliders_, c.get());
+    return true;
+  });
+  // Destroying a body ends its contacts (exit events) and says goodbye to its
+  // fixtures and joints; the records those point at are still alive here.
+  for (auto& b : bodies_)
+    if (b->dead && b->body) {
+      world_.DestroyBody(b->body);
+      b->body = nullptr;
+    }
+  std::erase_if(bodies_, [](const std::unique_ptr<BodyRecord>& b) { return b->dead; });
+  writeOrderDirty_ = true;
+}
+
+void PhysicsWorld::Flush() {
+  if (stepping_ || flushing_) return;
+  MaybePurge();
+  flushing_ = true;
+  // Building may dirty more (a static body retired, goodbyes); loop until settled.
+  for (int round = 0; round < 4 && !dirtyColliders_.empty(); ++round) {
+    auto list = std::move(dirtyColliders_);
+    dirtyColliders_.clear();
+    for (ColliderRecord* r : list)
+      if (r->dirty) BuildCollider(*r);
+  }
+  for (auto& c : colliders_) {
+    if (c->dead || !c->owner) continue;
+    int layer = c->owner->gameObject()->layer();
+    if (layer != c->layer || refilterAll_) {
+      c->layer = layer;
+      for (b2Fixture* f : c->fixtures) f->Refilter();
+    }
+  }
+  refilterAll_ = false;
+  for (auto& b : bodies_)
+    if (b->massDirty && !b->dead && b->owner) ApplyMass(*b);
+  if (!dirtyJoints_.empty()) {
+    auto list = std::move(dirtyJoints_);
+    dirtyJoints_.clear();
+    for (JointRecord* r : list)
+      if (r->dirty) BuildJoint(*r);
+  }
+  if (writeOrderDirty_) {
+    writeOrderDirty_ = false;
+    writeOrder_.clear();
+    for (auto& b : bodies_)
+      if (!b->dead && b->owner && b->body) {
+        b->depth = DepthOf(b->transform);
+        writeOrder_.push_back(b.get());
+      }
+    std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
+                     [](const BodyRecord* a, const BodyRecord* b) { return a->depth < b->depth; });
+  }
+  flushing_ = false;
+  if (purgeNeeded_ && !dispatching_) {
+    Purge();
+    Flush();  // goodbyes from the purge may have dirtied records
+  }
+}
+
+void PhysicsWorld::PushTransforms() {
+  if (stepping_) return;
+  for (auto& rec : bodies_) {
+    BodyRecord& r = *rec;
+    if (r.dead || !r.body) continue;
+    Vector3 p = r.transform->position();
+    Quaternion q = r.transform->rotation();
+    if (p == r.seenPosition && q == r.seenRotation) continue;
+    r.seenPosition = p;
+    r.seenRotation = q;
+    float a = AngleOf(q);
+    r.body->SetTransform(b2Vec2(p.x, p.y), a);
+    r.writtenPosition = r.body->GetPosition();
+    r.writtenAngle = r.body->GetAngle();
+    if (r.body->GetType() == b2_staticBody || r.body->GetType() == b2_kinematicBody) {
+      // Whatever rests on a moved fixed body must notice it has gone.
+      for (b2ContactEdge* ce = r.body->GetContactList(); ce; ce = ce->next) ce->other->SetAwake(true);
+    }
+    if (r.body->GetType() != b2_staticBody) r.body->SetAwake(true);
+  }
+}
+
+bool PhysicsWorld::PrepareQuery() {
+  if (stepping_) return false;
+  PushTransforms();
+  Flush();
+  return true;
+}
+
+void PhysicsWorld::PullTransforms() {
+  bool anyWritten = false;
+  for (BodyRecord* r : writeOrder_) {
+    if (r->dead || !r->body || !r->owner) continue;
+    b2Vec2 p = r->body->GetPosition();
+    float a = r->body->GetAngle();
+    bool moved = p.x != r->writtenPosition.x || p.y != r->writtenPosition.y || a != r->writtenAngle;
+    if (!moved) {
+      // A parent written above may have carried this transform along.
+      if (!anyWritten || r->depth == 0) continue;
+      if (r->transform->position() == r->seenPosition && r->transform->rotation() == r->seenRotation) continue;
+    }
+    Transform* t = r->transform;
+    float z = t->position().z;
+    t->SetPosition(Vector3(p.x, p.y, z));
+    t->SetRotation(Quaternion::Euler(0, 0, a * Mathf::Rad2Deg));
+    r->seenPosition = t->position();
+    r->seenRotation = t->rotation();
+    r->writtenPosition = p;
+    r->writtenAngle = a;
+    anyWritten = true;
+  }
+}
+
+// ---- the step ---------------------------------------------------------------------------------
+
+void PhysicsWorld::Step(float dt) {
+  if (insideStep_ || !(dt > 0)) return;
+  insideStep_ = true;
+  PushTransforms();
+  Flush();
+  continuous_.clear();
+  for (BodyRecord* r : writeOrder_) {
+    b2Body* b = r->body;
+    if (r->hasMoveTarget || r->hasMoveRotation) {
+      r->savedVelocity = b->GetLinearVelocity();
+      r->savedAngularVelocity = b->GetAngularVelocity();
+      if (r->hasMoveTarget) b->SetLinearVelocity((1.0f / dt) * (ToB2(r->moveTarget) - b->GetPosition()));
+      if (r->hasMoveRotation)
+        b->SetAngularVelocity((r->moveRotation * Mathf::Deg2Rad - b->GetAngle()) / dt);
+      b->SetAwake(true);
+    }
+    if (b->IsBullet() && b->GetType() == b2_dynamicBody && b->IsEnabled()) {
+      r->stepStart = b->GetTransform();
+      r->waypoints.clear();
+      continuous_.push_back(r);
+    }
+  }
+  seenPairs_.clear();
+  stepping_ = true;
+  world_.Step(dt, velocityIterations, positionIterations);
+  stepping_ = false;
+  ++stepCount_;
+  for (BodyRecord* r : writeOrder_) {
+    if (!r->hasMoveTarget && !r->hasMoveRotation) continue;
+    b2Body* b = r->body;
+    b2Vec2 p = r->hasMoveTarget ? ToB2(r->moveTarget) : b->GetPosition();
+    float a = r->hasMoveRotation ? r->moveRotation * Mathf::Deg2Rad : b->GetAngle();
+    b->SetTransform(p, a);
+    b->SetLinearVelocity(r->savedVelocity);
+    b->SetAngularVelocity(r->savedAngularVelocity);
+    r->hasMoveTarget = r->hasMoveRotation = false;
+  }
+  SweepContinuous();
+  PullTransforms();
+  Dispatch();
+  MaybePurge();
+  insideStep_ = false;
+}
+
+// ---- contacts ---------------------------------------------------------------------------------
+
+void PhysicsWorld::RecordEvent(ContactEvent::Kind kind, b2Contact* c) {
+  b2Fixture* fa = c->GetFixtureA();
+  b2Fixture* fb = c->GetFixtureB();
+  ColliderRecord* ra = RecordOf(fa);
+  ColliderRecord* rb = RecordOf(fb);
+  if (!ra || !rb) return;
+  if (stepping_) seenPairs_.emplace_back(fa, fb);
+  ContactEvent& e = events_.emplace_back();
+  e.kind = kind;
+  e.a = ra->ref;
+  e.b = rb->ref;
+  e.bodyA = ra->rigidbody;
+  e.bodyB = rb->rigidbody;
+  e.velocityA = FromB2(fa->GetBody()->GetLinearVelocity());
+  e.velocityB = FromB2(fb->GetBody()->GetLinearVelocity());
+  if (kind == ContactEvent::Kind::CollisionEnter) {
+    b2WorldManifold wm;
+    c->GetWorldManifold(&wm);
+    int n = c->GetManifold()->pointCount;
+    for (int i = 0; i < n; ++i) e.points.push_back({FromB2(wm.points[i]), FromB2(-wm.normal), wm.separations[i]});
+  }
+}
+
+void PhysicsWorld::BeginContact(b2Contact* c) {
+  bool trigger = c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor();
+  RecordEvent(trigger ? ContactEvent::Kind::TriggerEnter : ContactEvent::Kind::CollisionEnter, c);
+}
+
+void PhysicsWorld::EndContact(b2Contact* c) {
+  bool trigger = c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor();
+  RecordEvent(trigger ? ContactEvent::Kind::TriggerExit : ContactEvent::Kind::CollisionExit, c);
+}
+
+void PhysicsWorld::PreSolve(b2Contact* c, const b2Manifold*) {
+  // Inside the time-of-impact phase the bodies stand at the moment of impact:
+  // remember where a continuous body was, its path bends there.
+  for (b2Body* b : {c->GetFixtureA()->GetBody(), c->GetFixtureB()->GetBody()}) {
+    if (!b->IsBullet()) continue;
+    BodyRecord* r = BodyOf(b);
+    if (r && r->waypoints.size() < 16) r->waypoints.push_back(b->GetTransform());
+  }
+}
+
+// Box2D does not sweep sensors: a fast body can cross a thin trigger (or
+// carry its own trigger across a thin body) between two steps and neither
+// side hears of it. Each continuous body's path through the step is cast
+// against the fixtures near it; a crossing that Box2D saw no contact for is
+// reported as an overlap that began and ended within the step.
+void PhysicsWorld::SweepContinuous() {
+  std::vector<std::pair<const b2Fixture*, const b2Fixture*>> reported;
+  std::vector<b2Transform> path;
+  std::vector<b2Fixture*> near;
+  for (BodyRecord* r : continuous_) {
+    if (r->dead || !r->body) continue;
+    b2Body* body = r->body;
+    path.clear();
+    path.push_back(r->stepStart);
+    path.insert(path.end(), r->waypoints.begin(), r->waypoints.end());
+    path.push_back(body->GetTransform());
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+      const b2Shape* shape = f->GetShape();
+      for (int32 child = 0; child < shape->GetChildCount(); ++child) {
+        b2AABB box;
+        shape->ComputeAABB(&box, path.front(), child);
+        for (size_t k = 1; k < path.size(); ++k) {
+          b2AABB more;
+          shape->ComputeAABB(&more, path[k], child);
+          box.Combine(more);
+        }
+        near.clear();
+        struct Query : b2QueryCallback {
+          std::vector<b2Fixture*>* out;
+          bool ReportFixture(b2Fixture* g) override {
+            out->push_back(g);
+            return true;
+          }
+        } q;
+        q.out = &near;
+        world_.QueryAABB(&q, box);
+        for (b2Fixture* g : near) {
+          b2Body* other = g->GetBody();
+          if (other == body || !other->IsEnabled()) continue;
+          if (!f->IsSensor() && !g->IsSensor()) continue;
+          if (!ShouldCollide(f, g)) continue;
+          auto samePair = [&](const std::pair<const b2Fixture*, const b2Fixture*>& p) {
+            return (p.first == f && p.second == g) || (p.first == g && p.second == f);
+          };
+          if (std::any_of(seenPairs_.begin(), seenPairs_.end(), samePair)) continue;
+          if (std::any_of(reported.begin(), reported.end(), samePair)) continue;
+          bool touching = false;
+          for (b2ContactEdge* ce = body->GetContactList(); ce && !touching; ce = ce->next) {
+            b2Contact* c = ce->contact;
+            if (c->IsTouching() && ((c->GetFixtureA() == f && c->GetFixtureB() == g) ||
+                                    (c->GetFixtureA() == g && c->GetFixtureB() == f)))
+              touching = true;
+          }
+          if (touching) continue;
+          const b2Transform& xg = other->GetTransform();
+          bool hit = false;
+          for (int32 gc = 0; gc < g->GetShape()->GetChildCount() && !hit; ++gc) {
+            // Still overlapping at the end: the next step's contact reports it.
+            if (b2TestOverlap(shape, child, g->GetShape(), gc, path.back(), xg)) break;
+            for (size_t k = 0; k + 1 < path.size() && !hit; ++k) {
+              if (b2TestOverlap(shape, child, g->GetShape(), gc, path[k], xg)) {
+                hit = true;
+                break;
+              }
+              b2ShapeCastInput in;
+              in.proxyA.Set(g->GetShape(), gc);
+              in.proxyB.Set(shape, child);
+              in.transformA = xg;
+              in.transformB = path[k];
+              in.translationB = path[k + 1].p - path[k].p;
+              b2ShapeCastOutput out;
+              if (in.translationB.LengthSquared() > 0 && b2ShapeCast(&out, &in) && out.lambda <= 1.0f) hit = true;
+            }
+          }
+          if (!hit) continue;
+          reported.emplace_back(f, g);
+          ColliderRecord* ra = RecordOf(f);
+          ColliderRecord* rb = RecordOf(g);
+          for (auto kind : {ContactEvent::Kind::TriggerEnter, ContactEvent::Kind::TriggerExit}) {
+            ContactEvent& e = events_.emplace_back();
+            e.kind = kind;
+            e.a = ra->ref;
+            e.b = rb->ref;
+            e.bodyA = ra->rigidbody;
+            e.bodyB = rb->rigidbody;
+            e.velocityA = FromB2(body->GetLinearVelocity());
+            e.velocityB = FromB2(other->GetLinearVelocity());
+          }
+        }
+      }
+    }
+  }
+}
+
+void PhysicsWorld::Dispatch() {
+  if (events_.empty()) return;
+  dispatching_ = true;
+  // Handlers may add events (a body switched to dynamic ends its contacts);
+  // they are heard in the same pass.
+  for (size_t i = 0; i < events_.size(); ++i) {
+    ContactEvent e = std::move(events_[i]);
+    Deliver(e, true);
+    Deliver(e, false);
+  }
+  events_.clear();
+  dispatching_ = false;
+}
+
+void PhysicsWorld::Deliver(const ContactEvent& e, bool sideA) {
+  Collider2D* self = (sideA ? e.a : e.b).get();
+  if (!self) return;
+  GameObject* go = self->gameObject();
+  if (!go || !go->activeInHierarchy() || go->pendingDestroy()) return;
+  const Ref<Collider2D>& other = sideA ? e.b : e.a;
+  Rigidbody2D* selfBody = (sideA ? e.bodyA : e.bodyB).get();
+  bool trigger = e.kind == ContactEvent::Kind::TriggerEnter || e.kind == ContactEvent::Kind::TriggerExit;
+  if (trigger && !other) return;  // nothing left to name
+
+  // The collider's own object hears of it, and the body's object when the
+  // collider sits on a child of it.
+  std::vector<Ref<Component>> receivers;
+  auto collect = [&](GameObject* g) {
+    for (auto& c : g->components())
+      if (c->IsAlive() && !dynamic_cast<Transform*>(c.get())) receivers.emplace_back(c.get());
+  };
+  collect(go);
+  if (selfBody && selfBody->gameObject() != go) collect(selfBody->gameObject());
+
+  if (trigger) {
+    for (auto& rc : receivers) {
+      Collider2D* o = other.get();
+      if (!o) return;
+      if (Component* c = rc.get()) {
+        if (e.kind == ContactEvent::Kind::TriggerEnter) c->OnTriggerEnter2D(*o);
+        else c->OnTriggerExit2D(*o);
+      }
+    }
+    return;
+  }
+  Collision2D col;
+  col.collider_ = other;
+  col.otherCollider_ = sideA ? e.a : e.b;
+  col.rigidbody_ = sideA ? e.bodyB : e.bodyA;
+  col.otherRigidbody_ = sideA ? e.bodyA : e.bodyB;
+  col.relativeVelocity_ = sideA ? e.velocityA - e.velocityB : e.velocityB - e.velocityA;
+  col.contacts_ = e.points;
+  if (!sideA)
+    for (auto& p : col.contacts_) p.normal = -p.normal;
+  for (auto& rc : receivers)
+    if (Component* c = rc.get()) {
+      if (e.kind == ContactEvent::Kind::CollisionEnter) c->OnCollisionEnter2D(col);
+      else c->OnCollisionExit2D(col);
+    }
+}
+
+// ---- queries ----------------------------------------------------------------------------------
+
+bool PhysicsWorld::Accepts(const b2Fixture* f, int layerMask) const {
+  ColliderRecord* r = RecordOf(f);
+  if (!r || !r->enabled()) return false;
+  BodyRecord* b = BodyOf(f->GetBody());
+  if (!b || b->dead || r->body != b || !f->GetBody()->IsEnabled()) return false;
+  if (f->IsSensor() && !queriesHitTriggers) return false;
+  int layer = r->owner->gameObject()->layer();
+  return (static_cast<uint32_t>(layerMask) >> layer) & 1u;
+}
+
+namespace {
+
+struct Collect : b2QueryCallback {
+  std::vector<b2Fixture*> found;
+  bool ReportFixture(b2Fixture* f) override {
+    found.push_back(f);
+    return true;
+  }
+};
+
+std::vector<Collider2D*> InCreationOrder(std::vector<ColliderRecord*>& recs) {
+  std::sort(recs.begin(), recs.end(), [](const ColliderRecord* a, const ColliderRecord* b) { return a->order < b->order; });
+  recs.erase(std::unique(recs.begin(), recs.end()), recs.end());
+  std::vector<Collider2D*> out;
+  out.reserve(recs.size());
+  for (ColliderRecord* r : recs) out.push_back(r->owner);
+  return out;
+}
+
+}  // namespace
+
+std::vector<Collider2D*> PhysicsWorld::Overlap(const b2Shape& shape, const b2Transform& xf, int layerMask) {
+  if (!PrepareQuery()) return {};
+  b2AABB box;
+  shape.ComputeAABB(&box, xf, 0);
+  Collect q;
+  world_.QueryAABB(&q, box);
+  float queryRadius = shape.GetType() == b2Shape::e_circle ? shape.m_radius : 0.0f;
+  std::vector<ColliderRecord*> recs;
+  for (b2Fixture* f : q.found) {
+    if (!Accepts(f, layerMask)) continue;
+    const b2Shape* s = f->GetShape();
+    // Exact shapes, without the skin Box2D keeps around polygons: a circle
+    // that just reaches a wall touches it, one a hair short does not.
+    float reach = queryRadius + (s->GetType() == b2Shape::e_circle ? s->m_radius : 0.0f);
+    for (int32 child = 0; child < s->GetChildCount(); ++child) {
+      b2DistanceInput in;
+      in.proxyA.Set(&shape, 0);
+      in.proxyB.Set(s, child);
+      in.transformA = xf;
+      in.transformB = f->GetBody()->GetTransform();
+      in.useRadii = false;
+      b2SimplexCache cache;
+      cache.count = 0;
+      b2DistanceOutput out;
+      b2Distance(&out, &cache, &in);
+      if (out.distance <= reach) {
+        recs.push_back(RecordOf(f));
+        break;
+      }
+    }
+  }
+  return InCreationOrder(recs);
+}
+
+std::vector<Collider2D*> PhysicsWorld::OverlapPoint(Vector2 p, int layerMask) {
+  if (!PrepareQuery()) return {};
+  b2Vec2 bp = ToB2(p);
+  b2AABB box;
+  box.lowerBound = bp - b2Vec2(1e-4f, 1e-4f);
+  box.upperBound = bp + b2Vec2(1e-4f, 1e-4f);
+  Collect q;
+  world_.QueryAABB(&q, box);
+  std::vector<ColliderRecord*> recs;
+  for (b2Fixture* f : q.found)
+    if (Accepts(f, layerMask) && f->TestPoint(bp)) recs.push_back(RecordOf(f));
+  return InCreationOrder(recs);
+}
+
+std::vector<RaycastHit2D> PhysicsWorld::Raycast(Vector2 origin, Vector2 dir, float distance, int layerMask,
+                                                 bool all) {
+  std::vector<RaycastHit2D> hits;
+  if (!PrepareQuery()) return hits;
+  Vector2 d = dir.normalized();
+  bool zero = d == Vector2::zero();
+  if (zero || queriesStartInColliders) {
+    for (Collider2D* c : OverlapPoint(origin, layerMask)) {
+      RaycastHit2D h;
+      h.collider = Ref<Collider2D>(c);
+      h.point = origin;
+      h.normal = -d;
+      hits.push_back(h);
+      if (!all) return hits;
+    }
+  }
+  if (zero || !(distance > 0)) return hits;
+  float length = std::isfinite(distance) ? distance : 1e5f;
+  b2Vec2 p1 = ToB2(origin);
+  b2Vec2 p2 = ToB2(origin + d * length);
+  struct Cast : b2RayCastCallback {
+    PhysicsWorld* w;
+    int mask;
+    bool all;
+    struct Hit {
+      b2Fixture* f;
+      b2Vec2 point, normal;
+      float fraction;
+    };
+    std::vector<Hit> found;
+    float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+      if (!w->Accepts(f, mask)) return -1.0f;
+      found.push_back({f, point, normal, fraction});
+      return all ? 1.0f : fraction;
+    }
+  } cast;
+  cast.w = this;
+  cast.mask = layerMask;
+  cast.all = all;
+  world_.RayCast(&cast, p1, p2);
+  std::stable_sort(cast.found.begin(), cast.found.end(),
+                   [](const Cast::Hit& a, const Cast::Hit& b) { return a.fraction < b.fraction; });
+  std::vector<const ColliderRecord*> seen;
+  for (auto& h : hits)
+    if (h.collider) seen.push_back(h.collider->record_.get());
+  for (const auto& h : cast.found) {
+    ColliderRecord* r = RecordOf(h.f);
+    if (std::find(seen.begin(), seen.end(), r) != seen.end()) continue;
+    seen.push_back(r);
+    RaycastHit2D hit;
+    hit.collider = r->ref;
+    hit.point = FromB2(h.point);
+    hit.normal = FromB2(h.normal);
+    hit.distance = h.fraction * length;
+    hit.fraction = std::isfinite(distance) ? h.fraction : 0.0f;
+    hits.push_back(hit);
+    if (!all) break;
+  }
+  return hits;
+}
+
+}  // namespace eng::detail

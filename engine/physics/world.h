@@ -1,0 +1,233 @@
+#pragma once
+// Private to engine/physics: the Box2D world behind the physics components.
+// Nothing outside this folder includes it.
+#include <box2d/b2_distance.h>
+#include <box2d/b2_time_of_impact.h>
+#include <box2d/box2d.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/runtime.h"
+#include "engine/math/quaternion.h"
+#include "engine/math/vector3.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/collision2d.h"
+#include "engine/physics/hingejoint2d.h"
+#include "engine/physics/physics2d.h"
+#include "engine/physics/rigidbody2d.h"
+
+namespace eng::detail {
+
+inline b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
+inline Vector2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
+
+// The shapes of one collider in its own local space, before the transform
+// and the body frame are applied.
+struct ShapeSink {
+  struct Circle {
+    Vector2 center;
+    float radius;
+  };
+  struct Polygon {
+    std::vector<Vector2> points;  // any simple polygon; split into convex parts later
+    float radius = 0;             // rounded corners
+  };
+  std::vector<Circle> circles;
+  std::vector<Polygon> polygons;
+  std::vector<std::vector<Vector2>> loops;  // closed chains of two-sided edges
+
+  void AddCircle(Vector2 c, float r) { circles.push_back({c, r}); }
+  void AddPolygon(std::vector<Vector2> pts, float radius = 0) { polygons.push_back({std::move(pts), radius}); }
+  void AddBox(Vector2 center, Vector2 size, float radius = 0);
+  void AddLoop(std::vector<Vector2> pts) { loops.push_back(std::move(pts)); }
+};
+
+// Splits a simple polygon (either winding) into convex pieces Box2D accepts
+// (at most b2_maxPolygonVertices points each, counter-clockwise). Points
+// closer than `weld` are merged; degenerate input gives nothing.
+std::vector<std::vector<Vector2>> ConvexPieces(const std::vector<Vector2>& path, float weld);
+
+struct ColliderRecord;
+
+// One Box2D body: a Rigidbody2D's, or the fixed body of a collider that has
+// no Rigidbody2D above it.
+struct BodyRecord {
+  Rigidbody2D* owner = nullptr;         // null for a static collider's body
+  ColliderRecord* staticFor = nullptr;  // the collider a static body carries
+  Transform* transform = nullptr;       // the transform it follows
+  b2Body* body = nullptr;
+  bool dead = false;
+  int depth = 0;  // in the transform hierarchy: parents write back first
+  // The transform pose as last written or pushed, to see moves by hand.
+  Vector3 seenPosition;
+  Quaternion seenRotation;
+  b2Vec2 writtenPosition{0, 0};
+  float writtenAngle = 0;
+  bool massDirty = true;
+  // MovePosition / MoveRotation for the next step.
+  bool hasMoveTarget = false, hasMoveRotation = false;
+  Vector2 moveTarget;
+  float moveRotation = 0;  // degrees
+  b2Vec2 savedVelocity{0, 0};
+  float savedAngularVelocity = 0;
+  // Continuous bodies: the pose at the start of the step and the poses at
+  // each time of impact inside it, for the trigger sweep.
+  b2Transform stepStart;
+  std::vector<b2Transform> waypoints;
+  std::vector<ColliderRecord*> colliders;
+};
+
+struct ColliderRecord {
+  Collider2D* owner = nullptr;
+  Ref<Collider2D> ref;
+  Ref<Rigidbody2D> rigidbody;  // the body it is attached to, if any
+  BodyRecord* body = nullptr;  // where its fixtures are
+  BodyRecord* ownStatic = nullptr;
+  std::vector<b2Fixture*> fixtures;
+  int layer = 0;
+  int order = 0;  // the collider's instance id: creation order
+  bool dirty = true;
+  bool dead = false;
+  bool isTrigger = false;
+  bool enabled() const { return !dead && owner && ref; }
+};
+
+struct JointRecord {
+  HingeJoint2D* owner = nullptr;
+  b2RevoluteJoint* joint = nullptr;
+  bool dirty = true;
+  bool dead = false;
+  // The bodies the joint was made between, to notice a new connected body.
+  b2Body* bodyA = nullptr;
+  b2Body* bodyB = nullptr;
+};
+
+struct ContactEvent {
+  enum class Kind : uint8_t { CollisionEnter, CollisionExit, TriggerEnter, TriggerExit };
+  Kind kind;
+  Ref<Collider2D> a, b;
+  Ref<Rigidbody2D> bodyA, bodyB;
+  Vector2 velocityA, velocityB;
+  // Normals point from b towards a (a's point of view).
+  std::vector<ContactPoint2D> points;
+};
+
+class PhysicsWorld final : public Subsystem,
+                           public b2ContactListener,
+                           public b2ContactFilter,
+                           public b2DestructionListener {
+ public:
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+
+  // The world of the running engine, made on first use.
+  static PhysicsWorld& Get();
+  // Null when no physics component or query has run since the last reset.
+  static PhysicsWorld* Current() { return current_; }
+
+  // Subsystem
+  void FixedStep(float dt) override { Step(dt); }
+
+  void Step(float dt);
+  // Builds what components asked for (fixtures, joints, filters).
+  void Flush();
+  // Moves bodies whose transforms were moved by hand.
+  void PushTransforms();
+  // Flush and push, ready for a query. False while the world is stepping.
+  bool PrepareQuery();
+
+  // Component hooks.
+  void AddBody(Rigidbody2D* rb);
+  void RemoveBody(Rigidbody2D* rb);
+  void AddCollider(Collider2D* c);
+  void RemoveCollider(Collider2D* c);
+  void MarkDirty(ColliderRecord* r);
+  void MarkSubtreeDirty(Transform* t);
+  void AddJoint(HingeJoint2D* j);
+  void RemoveJoint(HingeJoint2D* j);
+  void MarkJointDirty(JointRecord* r);
+  void ApplyMass(BodyRecord& r);
+
+  b2World& world() { return world_; }
+  bool stepping() const { return stepping_; }
+
+  // Settings (Physics2D).
+  Vector2 gravity() const { return FromB2(world_.GetGravity()); }
+  void SetGravity(Vector2 g) { world_.SetGravity(ToB2(g)); }
+  int velocityIterations = 8;
+  int positionIterations = 3;
+  bool queriesHitTriggers = true;
+  bool queriesStartInColliders = true;
+  void SetLayersIgnored(int a, int b, bool ignore);
+  bool LayersMeet(int a, int b) const { return (matrix_[static_cast<size_t>(a)] >> b) & 1u; }
+  uint32_t LayerMask(int layer) const { return matrix_[static_cast<size_t>(layer)]; }
+  void ResetMatrix();
+  void IgnorePair(const Collider2D* a, const Collider2D* b, bool ignore);
+  bool PairIgnored(const Collider2D* a, const Collider2D* b) const;
+
+  // Queries.
+  bool Accepts(const b2Fixture* f, int layerMask) const;
+  static ColliderRecord* RecordOf(const b2Fixture* f) {
+    return reinterpret_cast<ColliderRecord*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+  }
+  std::vector<Collider2D*> Overlap(const b2Shape& shape, const b2Transform& xf, int layerMask);
+  std::vector<Collider2D*> OverlapPoint(Vector2 p, int layerMask);
+  std::vector<RaycastHit2D> Raycast(Vector2 origin, Vector2 dir, float distance, int layerMask, bool all);
+
+  // Counters for tests and benchmarks.
+  int stepCount() const { return stepCount_; }
+
+ private:
+  // b2ContactListener
+  void BeginContact(b2Contact* c) override;
+  void EndContact(b2Contact* c) override;
+  void PreSolve(b2Contact* c, const b2Manifold* oldManifold) override;
+  // b2ContactFilter
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+  // b2DestructionListener
+  void SayGoodbye(b2Joint* joint) override;
+  void SayGoodbye(b2Fixture* fixture) override;
+
+  BodyRecord* NewBody(b2BodyType type, Transform* t);
+  void BuildCollider(ColliderRecord& r);
+  void DestroyFixtures(ColliderRecord& r);
+  void BuildJoint(JointRecord& r);
+  void DestroyJoint(JointRecord& r);
+  void Retire(BodyRecord* r);
+  void Purge();
+  void MaybePurge();
+  void PullTransforms();
+  void SweepContinuous();
+  void Dispatch();
+  void Deliver(const ContactEvent& e, bool sideA);
+  void RecordEvent(ContactEvent::Kind kind, b2Contact* c);
+  Rigidbody2D* ResolveBody(const Collider2D* c) const;
+
+  static inline PhysicsWorld* current_ = nullptr;
+  b2World world_;
+  b2Body* ground_ = nullptr;  // anchor of joints without a connected body
+  std::vector<std::unique_ptr<BodyRecord>> bodies_;
+  std::vector<std::unique_ptr<ColliderRecord>> colliders_;
+  std::vector<std::unique_ptr<JointRecord>> joints_;
+  std::vector<ColliderRecord*> dirtyColliders_;
+  std::vector<JointRecord*> dirtyJoints_;
+  std::vector<BodyRecord*> writeOrder_;  // bodies that move, parents first
+  bool writeOrderDirty_ = true;
+  bool purgeNeeded_ = false;
+  bool refilterAll_ = false;
+  std::vector<ContactEvent> events_;
+  std::vector<std::pair<const b2Fixture*, const b2Fixture*>> seenPairs_;  // this step's begin/end pairs
+  std::vector<BodyRecord*> continuous_;
+  std::array<uint32_t, 32> matrix_{};
+  std::vector<std::pair<int, int>> ignoredPairs_;  // instance ids, smaller first
+  bool stepping_ = false;
+  bool dispatching_ = false;
+  bool flushing_ = false;
+  bool insideStep_ = false;  // Step() from start to end, dispatch included
+  int stepCount_ = 0;
+};
+
+}  // namespace eng::detail
