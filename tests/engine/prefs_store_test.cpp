@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <climits>
 #include <cmath>
@@ -204,6 +205,54 @@ TEST_F(PrefsStore, OnlySavedWritesSurviveACrash) {
   EXPECT_FALSE(PlayerPrefs::IsOpen());
   ASSERT_TRUE(PlayerPrefs::Open(dir.path()));
   EXPECT_EQ(PlayerPrefs::GetInt("at quit"), 4);
+}
+
+// Runs one statement on the store from a second connection, as another
+// program would; "" or SQLite's message.
+std::string RawExec(const std::string& db, const char* sql) {
+  sqlite3* c = nullptr;
+  sqlite3_open(db.c_str(), &c);
+  char* err = nullptr;
+  sqlite3_exec(c, sql, nullptr, nullptr, &err);
+  std::string out = err ? err : "";
+  sqlite3_free(err);
+  sqlite3_close(c);
+  return out;
+}
+
+int RawCount(const std::string& db, const char* key) {
+  sqlite3* c = nullptr;
+  sqlite3_open(db.c_str(), &c);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(c, "SELECT count(*) FROM prefs WHERE key = ?1", -1, &st, nullptr);
+  sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+  int n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+  sqlite3_finalize(st);
+  sqlite3_close(c);
+  return n;
+}
+
+TEST_F(PrefsStore, AFailedSaveWritesNothingAndKeepsTheChangesForTheNextSave) {
+  PlayerPrefs::SetInt("a", 1);
+  ASSERT_TRUE(PlayerPrefs::Save());
+  ASSERT_EQ(RawExec(db(), "CREATE TRIGGER refuse BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+            "");
+
+  // The wipe runs first inside the transaction, then the insert fails.
+  PlayerPrefs::DeleteAll();
+  PlayerPrefs::SetInt("b", 2);
+  EXPECT_FALSE(PlayerPrefs::Save());
+  EXPECT_TRUE(log.Contains("saving to " + db() + " failed (refused)"));
+  EXPECT_EQ(PlayerPrefs::GetInt("b"), 2);
+  EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+  EXPECT_EQ(RawCount(db(), "a"), 1);  // rolled back as a whole
+  EXPECT_EQ(RawCount(db(), "b"), 0);
+
+  ASSERT_EQ(RawExec(db(), "DROP TRIGGER refuse"), "");
+  EXPECT_TRUE(PlayerPrefs::Save());
+  Reopen();
+  EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+  EXPECT_EQ(PlayerPrefs::GetInt("b"), 2);
 }
 
 TEST_F(PrefsStore, ReadsAndIdleSavesNeverReachSqlite) {
