@@ -1,0 +1,110 @@
+#include "remoteconfig/remoteconfigdata.h"
+
+#include <nlohmann/json.hpp>
+#include <unordered_set>
+
+#include "engine/core/debug.h"
+
+namespace Tavoro::RemoteConfig {
+
+bool RemoteConfigData::IsValidRemoteConfigList(const std::vector<RemoteConfigEntry>& list, std::string& defaulMess) {
+  if (list.empty()) return true;
+  std::unordered_set<std::string> seen;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const RemoteConfigEntry& e = list[i];
+    if (detail::IsBlank(e.key) || detail::IsBlank(e.defaultValue)) {
+      defaulMess = eng::Concat("element ", i, " : name or default value MUST NOT EMPTY");
+      return false;
+    }
+    if (!e.IsValidDefaultValue()) {
+      defaulMess = eng::Concat("element ", i, " : default value IS INVALID");
+      return false;
+    }
+    if (!seen.insert(e.key).second) {
+      defaulMess = eng::Concat("element ", i, " : Key is already existed");
+      return false;
+    }
+  }
+  defaulMess.clear();
+  return true;
+}
+
+void RemoteConfigData::SetDefaultValue() {
+  RemoteConfigDict.clear();
+  RemoteConfigDict.reserve(RemoteConfigList.size());
+  for (RemoteConfigEntry& e : RemoteConfigList) {
+    if (RemoteConfigDict.count(e.key)) {
+      eng::Debug::LogError("RemoteConfigData: the key " + e.key + " is listed twice; the defaults stop there");
+      return;
+    }
+    const std::string text = detail::TrimLower(e.defaultValue);
+    switch (e.type) {
+      case RemoteConfigType::BOOL: {
+        bool v;
+        if (!detail::ParseBool(text, v)) break;
+        e.SetValue(v);
+        RemoteConfigDict[e.key] = v;
+        break;
+      }
+      case RemoteConfigType::INT: {
+        int32_t v;
+        if (!detail::ParseInt32(text, v)) break;
+        e.SetValue(v);
+        RemoteConfigDict[e.key] = v;
+        break;
+      }
+      case RemoteConfigType::STRING: {
+        std::string v = detail::Trim(e.defaultValue);
+        e.SetValue(v);
+        RemoteConfigDict[e.key] = std::move(v);
+        break;
+      }
+    }
+  }
+}
+
+std::shared_ptr<RemoteConfigData> RemoteConfigData::FromJson(const std::string& text) {
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    eng::Debug::LogError("RemoteConfigData: the text is not a JSON object");
+    return nullptr;
+  }
+  auto data = std::make_shared<RemoteConfigData>();
+  if (auto it = j.find("isGetRemoteConfig"); it != j.end() && it->is_boolean()) data->isGetRemoteConfig = it->get<bool>();
+  auto list = j.find("RemoteConfigList");
+  if (list == j.end()) return data;
+  if (!list->is_array()) {
+    eng::Debug::LogError("RemoteConfigData: RemoteConfigList is not a list");
+    return nullptr;
+  }
+  for (size_t i = 0; i < list->size(); ++i) {
+    const auto& item = (*list)[i];
+    RemoteConfigEntry e;
+    auto str = [&](const char* name, std::string& out) {
+      if (auto f = item.find(name); f != item.end()) {
+        if (!f->is_string()) return false;
+        out = f->get<std::string>();
+      }
+      return true;
+    };
+    bool ok = item.is_object() && str("key", e.key) && str("defaultValue", e.defaultValue) && str("value", e.value);
+    if (ok) {
+      auto t = item.find("type");
+      if (t == item.end()) ok = false;
+      else if (t->is_number_integer() && t->get<int64_t>() >= 0 && t->get<int64_t>() <= 2)
+        e.type = static_cast<RemoteConfigType>(t->get<int32_t>());
+      else if (t->is_string() && *t == "BOOL") e.type = RemoteConfigType::BOOL;
+      else if (t->is_string() && *t == "INT") e.type = RemoteConfigType::INT;
+      else if (t->is_string() && *t == "STRING") e.type = RemoteConfigType::STRING;
+      else ok = false;
+    }
+    if (!ok) {
+      eng::Debug::LogError(eng::Concat("RemoteConfigData: RemoteConfigList[", i, "] is not a valid entry"));
+      return nullptr;
+    }
+    data->RemoteConfigList.push_back(std::move(e));
+  }
+  return data;
+}
+
+}  // namespace Tavoro::RemoteConfig
