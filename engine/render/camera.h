@@ -4,17 +4,12 @@
 
 #include "engine/core/component.h"
 #include "engine/math/color.h"
+#include "engine/math/ray.h"
 #include "engine/math/rect.h"
 #include "engine/math/vector3.h"
 #include "engine/render/painter.h"
 
 namespace eng {
-
-struct Ray {
-  Vector3 origin;
-  Vector3 direction;
-  Vector3 GetPoint(float distance) const { return origin + direction * distance; }
-};
 
 // An orthographic camera looking down +z. It shows `orthographicSize` world
 // units above and below its position; the width follows the aspect of its
