@@ -270,6 +270,7 @@ inline Report Run(const Options& o) {
   int next = 0;
   std::string dir;
   const std::string errFile = o.workDir + "/writer-stderr.txt";
+  int windowUs = 12000;  // Moment::Any kills within this long after the start
 
   for (int round = 0; round < o.rounds && rep.failures.size() < 5; ++round) {
     if (round % o.roundsPerStore == 0) {
@@ -286,7 +287,7 @@ inline Report Run(const Options& o) {
     }
     auto start = std::chrono::steady_clock::now();
     if (o.moment == Moment::Any) {
-      c.WaitUntil(start + std::chrono::microseconds(std::uniform_int_distribution<int>(0, 12000)(rng)));
+      c.WaitUntil(start + std::chrono::microseconds(std::uniform_int_distribution<int>(0, windowUs)(rng)));
     } else {
       size_t want = std::uniform_int_distribution<size_t>(1, 3)(rng);
       c.WaitUntil(start + std::chrono::seconds(5), want);
@@ -305,6 +306,12 @@ inline Report Run(const Options& o) {
       continue;
     }
     ++rep.kills;
+    // Let the window follow the machine's speed so that about a third of the
+    // kills land before the first save and the rest among the saves.
+    if (c.acks.empty())
+      windowUs = std::min(windowUs * 11 / 10, 200000);
+    else
+      windowUs = std::max(windowUs * 20 / 21, 8000);
     for (int a : c.acks) acked.insert(a);
     rep.ackedBatches += static_cast<int>(c.acks.size());
 
