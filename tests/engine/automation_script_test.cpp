@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/automation/scriptrunner.h"
+#include "engine/core/gameobject.h"
+#include "engine/core/scene.h"
+#include "engine/prefs/playerprefs.h"
+#include "engine/reflection/typeregistry.h"
+#include "engine/testing/harness.h"
+
+using namespace eng;
+using eng::automation::ScriptRunner;
+
+namespace {
+
+class Scoreboard : public Behaviour {
+  ENG_COMPONENT(Scoreboard)
+ public:
+  static inline Ref<Scoreboard> Instance;
+  int32_t frames = 0;
+  bool won = false;
+  std::string said;
+  void Awake() override {
+    if (!Instance) Instance = this;
+  }
+  void Update() override {
+    if (++frames == 10) won = true;
+  }
+  void Say(const std::string& text) { said = text; }
+};
+
+}  // namespace
+
+ENG_REGISTER(EngineTests, "Tests", Scoreboard, eng::Behaviour) {
+  t.Field("frames", &Scoreboard::frames)
+      .Field("won", &Scoreboard::won)
+      .Field("said", &Scoreboard::said)
+      .Method("Say", &Scoreboard::Say)
+      .StaticInstance("Instance", &Scoreboard::Instance);
+}
+
+namespace {
+
+class Script : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PlayerPrefs::OpenInMemory();
+    SceneManager::RegisterScene(0, "Board", [] { GameObject::Create("Board")->AddComponent<Scoreboard>(); });
+  }
+  void TearDown() override { PlayerPrefs::ResetForTesting(); }
+  int Run(const std::string& text) {
+    ScriptRunner runner(out);
+    return runner.Run(text);
+  }
+  std::vector<nlohmann::json> Dumps() const {
+    std::vector<nlohmann::json> all;
+    std::istringstream in(out.str());
+    for (std::string line; std::getline(in, line);) all.push_back(nlohmann::json::parse(line));
+    return all;
+  }
+  eng::testing::Harness h;
+  std::ostringstream out;
+};
+
+TEST_F(Script, RunsStepsAndDumpsState) {
+  int code = Run(R"({"start": {"scene": 0}, "steps": [
+      {"do": "wait", "frames": 12},
+      {"do": "setPref", "key": "Coins", "int": 30},
+      {"do": "setPref", "key": "Name", "string": "Ann"},
+      {"do": "message", "object": "Board", "method": "Say", "text": "hello"},
+      {"do": "expect", "field": "Scoreboard.Instance.won"},
+      {"do": "expect", "pref": "Coins", "equals": 30},
+      {"do": "dump", "prefs": true, "scene": true,
+       "fields": {"Scoreboard.Instance": ["frames", "said"], "Tests.Scoreboard.Instance": []}}]})");
+  ASSERT_EQ(code, ScriptRunner::kRan);
+  auto dumps = Dumps();
+  ASSERT_EQ(dumps.size(), 1u);
+  auto& d = dumps[0];
+  EXPECT_EQ(d["prefs"]["Coins"], 30);
+  EXPECT_EQ(d["prefs"]["Name"], "Ann");
+  EXPECT_EQ(d["fields"]["Scoreboard.Instance"]["frames"], 12);
+  EXPECT_EQ(d["fields"]["Scoreboard.Instance"]["said"], "hello");
+  EXPECT_EQ(d["fields"]["Tests.Scoreboard.Instance"]["won"], true);
+  EXPECT_EQ(d["scene"]["objects"][0]["name"], "Board");
+}
+
+TEST_F(Script, FailingExpectationExitsOneAndSaysWhat) {
+  int code = Run(R"({"start": {"scene": 0}, "steps": [
+      {"do": "wait", "frames": 3},
+      {"do": "expect", "field": "Scoreboard.Instance.frames", "equals": 4}]})");
+  EXPECT_EQ(code, ScriptRunner::kExpectationFailed);
+  auto dumps = Dumps();
+  ASSERT_EQ(dumps.size(), 1u);
+  EXPECT_EQ(dumps[0]["actual"], 3);
+  EXPECT_EQ(dumps[0]["expected"], 4);
+}
+
+TEST_F(Script, BadScriptsAreRefusedNamingTheStep) {
+  struct Case {
+    const char* script;
+  } cases[] = {
+      {R"(not json)"},
+      {R"({"steps": 3})"},
+      {R"({"start": {"scene": 9}, "steps": []})"},
+      {R"({"steps": [{"do": "fly"}]})"},
+      {R"({"steps": [{"do": "wait", "frames": -1}]})"},
+      {R"({"steps": [{"do": "pointer", "action": "down"}]})"},
+      {R"({"steps": [{"do": "click", "object": "Nowhere"}]})"},
+      {R"({"steps": [{"do": "key", "key": "Q"}]})"},
+      {R"({"frameTime": 0, "steps": []})"},
+      {R"({"steps": [{"wait": 3}]})"},
+  };
+  for (auto& c : cases) EXPECT_EQ(Run(c.script), ScriptRunner::kBadScript) << c.script;
+}
+
+TEST_F(Script, GameStepsPlugIn) {
+  int calls = 0;
+  ScriptRunner::RegisterStep("tick", [&](const nlohmann::json& step, ScriptRunner& r, std::string& error) {
+    if (!step.contains("times")) {
+      error = "needs 'times'";
+      return false;
+    }
+    calls += step["times"].get<int>();
+    r.StepFrames(1);
+    return true;
+  });
+  EXPECT_EQ(Run(R"({"steps": [{"do": "tick", "times": 2}]})"), ScriptRunner::kRan);
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(Run(R"({"steps": [{"do": "tick"}]})"), ScriptRunner::kBadScript);
+}
+
+}  // namespace
