@@ -36,7 +36,10 @@ using ClipMap = std::map<std::string, std::shared_ptr<const AnimationClip>>;
 ClipMap& Clips() {
   static ClipMap clips = [] {
     ClipMap m;
-    auto add = [&](AnimationClip c) { m[c.name] = std::make_shared<const AnimationClip>(std::move(c)); };
+    auto add = [&](AnimationClip c) {
+      std::string name = c.name;
+      m[name] = std::make_shared<const AnimationClip>(std::move(c));
+    };
     add({"End", 0.5f, false, {{0, 0}, {0.5f, 1}}, {}, true, false});
     add({"Start", 0.5f, false, {{0, 1}, {0.5f, 0}}, {}, true, false});
     add({"FadeIn", 0.3f, false, {{0, 0}, {0.3f, 1}}, {}, true, false});

@@ -497,8 +497,13 @@ Painter::~Painter() {
   }
 }
 
-int Painter::width() const { return impl_->width; }
-int Painter::height() const { return impl_->height; }
+int Painter::width() const { return static_cast<int>(static_cast<float>(impl_->width) / pixelScale_ + 0.5f); }
+int Painter::height() const { return static_cast<int>(static_cast<float>(impl_->height) / pixelScale_ + 0.5f); }
+
+void Painter::SetPixelScale(float s) {
+  Flush();
+  pixelScale_ = s > 0 ? s : 1;
+}
 SDL_Renderer* Painter::renderer() const { return impl_->renderer; }
 
 void Painter::PushTransform(const Affine2& t) {
@@ -514,6 +519,7 @@ void Painter::PopTransform() {
 
 void Painter::PushClip(Rect r) {
   impl_->FlushBatch();
+  r = {r.x * pixelScale_, r.y * pixelScale_, r.width * pixelScale_, r.height * pixelScale_};
   SDL_Rect c{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
              static_cast<int>(std::ceil(r.x + r.width) - std::floor(r.x)),
              static_cast<int>(std::ceil(r.y + r.height) - std::floor(r.y))};
@@ -545,7 +551,7 @@ void Painter::Clear(Color c) {
   SDL_RenderClear(impl_->renderer);
 }
 
-float Painter::PixelsPerUnit() const { return std::sqrt(std::fabs(transform_.Determinant())); }
+float Painter::PixelsPerUnit() const { return std::sqrt(std::fabs(transform_.Determinant())) * pixelScale_; }
 
 void Painter::FillRect(Rect r, const Paint& paint) {
   MeshBuilder b(scratch_, PixelsPerUnit(), antiAlias);
@@ -654,7 +660,7 @@ void Painter::DrawMesh(const Mesh& m, Color tint) {
     impl_->FlushBatch();
     impl_->batchTexture = tex;
   }
-  const Affine2& T = transform_;
+  const Affine2 T = pixelScale_ == 1 ? transform_ : Affine2::Scale({pixelScale_, pixelScale_}) * transform_;
   float det = T.Determinant();
   float sgn = det < 0 ? -1.0f : 1.0f;
   // Normals go through the inverse transpose (the 1/det scale drops out when normalised).

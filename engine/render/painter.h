@@ -136,8 +136,12 @@ class Painter {
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
 
-  int width() const;   // target size in pixels
+  int width() const;   // target size in painter pixels
   int height() const;
+  // A target with `s` device pixels per painter pixel (supersampled
+  // pictures); everything, clip rectangles included, is scaled by it.
+  void SetPixelScale(float s);
+  float pixelScale() const { return pixelScale_; }
   SDL_Renderer* renderer() const;
 
   void SetTransform(const Affine2& t) { transform_ = t; }
@@ -193,6 +197,7 @@ class Painter {
   Affine2 transform_;
   std::vector<Affine2> transformStack_;
   float opacity_ = 1;
+  float pixelScale_ = 1;
   Mesh scratch_;
   float PixelsPerUnit() const;
 };

@@ -173,14 +173,17 @@ void RenderSystem::Render() {
 // ---- offscreen --------------------------------------------------------------------
 
 struct OffscreenTarget::Impl {
-  SDL_Surface* surface = nullptr;
+  SDL_Surface* surface = nullptr;   // what the renderer draws into
+  SDL_Surface* resolved = nullptr;  // averaged down when supersampling
   SDL_Renderer* renderer = nullptr;
   std::unique_ptr<Painter> painter;
 };
 
-OffscreenTarget::OffscreenTarget(int width, int height)
-    : impl_(new Impl), width_(std::max(1, width)), height_(std::max(1, height)) {
-  impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+OffscreenTarget::OffscreenTarget(int width, int height, int supersample)
+    : impl_(new Impl), width_(std::max(1, width)), height_(std::max(1, height)), samples_(std::clamp(supersample, 1, 4)) {
+  impl_->surface =
+      SDL_CreateRGBSurfaceWithFormat(0, width_ * samples_, height_ * samples_, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (samples_ > 1) impl_->resolved = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!impl_->surface) {
     Debug::LogError(std::string("Offscreen picture could not be made: ") + SDL_GetError());
     return;
@@ -191,6 +194,7 @@ OffscreenTarget::OffscreenTarget(int width, int height)
     return;
   }
   impl_->painter = std::make_unique<Painter>(impl_->renderer);
+  impl_->painter->SetPixelScale(static_cast<float>(samples_));
 }
 
 OffscreenTarget::~OffscreenTarget() {
@@ -200,10 +204,40 @@ OffscreenTarget::~OffscreenTarget() {
     SDL_DestroyRenderer(impl_->renderer);
   }
   if (impl_->surface) SDL_FreeSurface(impl_->surface);
+  if (impl_->resolved) SDL_FreeSurface(impl_->resolved);
   delete impl_;
 }
 
-bool OffscreenTarget::valid() const { return impl_->painter != nullptr; }
+bool OffscreenTarget::valid() const { return impl_->painter != nullptr && (samples_ == 1 || impl_->resolved); }
+
+void OffscreenTarget::Resolve() const {
+  impl_->painter->Flush();
+  SDL_RenderFlush(impl_->renderer);
+  if (samples_ == 1) return;
+  // Box filter over each samples x samples block.
+  const SDL_Surface* src = impl_->surface;
+  SDL_Surface* dst = impl_->resolved;
+  int n = samples_ * samples_;
+  for (int y = 0; y < height_; ++y) {
+    auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + y * dst->pitch);
+    for (int x = 0; x < width_; ++x) {
+      uint32_t a = 0, r = 0, g = 0, b = 0;
+      for (int sy = 0; sy < samples_; ++sy) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) +
+                                                            (y * samples_ + sy) * src->pitch);
+        for (int sx = 0; sx < samples_; ++sx) {
+          uint32_t p = row[x * samples_ + sx];
+          a += p >> 24;
+          r += (p >> 16) & 0xff;
+          g += (p >> 8) & 0xff;
+          b += p & 0xff;
+        }
+      }
+      auto avg = [n](uint32_t v) { return (v + static_cast<uint32_t>(n) / 2) / static_cast<uint32_t>(n); };
+      out[x] = (avg(a) << 24) | (avg(r) << 16) | (avg(g) << 8) | avg(b);
+    }
+  }
+}
 
 Painter& OffscreenTarget::painter() {
   if (!impl_->painter) impl_->painter = std::make_unique<Painter>(nullptr);
@@ -220,32 +254,30 @@ void OffscreenTarget::RenderFrame() {
 
 Color OffscreenTarget::GetPixel(int x, int y) const {
   if (!valid() || x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
-  impl_->painter->Flush();
-  SDL_RenderFlush(impl_->renderer);
-  const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(impl_->surface->pixels) +
-                                                      y * impl_->surface->pitch);
+  Resolve();
+  const SDL_Surface* s = samples_ > 1 ? impl_->resolved : impl_->surface;
+  const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
   return UnpackARGB(row[x]);
 }
 
 Texture OffscreenTarget::ToTexture() const {
   if (!valid()) return {};
-  impl_->painter->Flush();
-  SDL_RenderFlush(impl_->renderer);
-  return Texture::FromSurface(impl_->surface);
+  Resolve();
+  return Texture::FromSurface(samples_ > 1 ? impl_->resolved : impl_->surface);
 }
 
 bool OffscreenTarget::SavePng(const std::string& path) const {
   if (!valid()) return false;
-  impl_->painter->Flush();
-  SDL_RenderFlush(impl_->renderer);
+  Resolve();
+  SDL_Surface* picture = samples_ > 1 ? impl_->resolved : impl_->surface;
   std::error_code ec;
   auto parent = std::filesystem::path(path).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
   static bool imgReady = (IMG_Init(IMG_INIT_PNG), true);
   (void)imgReady;
   // Screenshots are opaque: drop the alpha channel so viewers show what the screen showed.
-  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(impl_->surface, SDL_PIXELFORMAT_RGB24, 0);
-  int rc = IMG_SavePNG(rgb ? rgb : impl_->surface, path.c_str());
+  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGB24, 0);
+  int rc = IMG_SavePNG(rgb ? rgb : picture, path.c_str());
   if (rgb) SDL_FreeSurface(rgb);
   if (rc != 0) {
     Debug::LogError("Screenshot could not be written to " + path + ": " + IMG_GetError());
@@ -254,12 +286,13 @@ bool OffscreenTarget::SavePng(const std::string& path) const {
   return true;
 }
 
-bool RenderToPng(const std::string& path, int width, int height) {
-  if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+bool RenderToPng(const std::string& path, int width, int height, int supersample) {
+  if (width <= 0 || height <= 0 || width > 8192 || height > 8192) {
     Debug::LogError("Screenshot size out of range: " + std::to_string(width) + "x" + std::to_string(height));
     return false;
   }
-  OffscreenTarget t(width, height);
+  while (supersample > 1 && std::max(width, height) * supersample > 8192) --supersample;
+  OffscreenTarget t(width, height, supersample);
   if (!t.valid()) return false;
   t.RenderFrame();
   return t.SavePng(path);

@@ -57,10 +57,12 @@ class RenderSystem : public Subsystem {
   void Render() override;
 };
 
-// An offscreen picture: SDL's software renderer on a surface.
+// An offscreen picture: SDL's software renderer on a surface. SDL's software
+// renderer snaps shapes to whole pixels, so smooth pictures draw at
+// `supersample` times the size and are averaged down; 1 draws directly.
 class OffscreenTarget {
  public:
-  OffscreenTarget(int width, int height);
+  OffscreenTarget(int width, int height, int supersample = 1);
   ~OffscreenTarget();
   OffscreenTarget(const OffscreenTarget&) = delete;
   OffscreenTarget& operator=(const OffscreenTarget&) = delete;
@@ -79,12 +81,14 @@ class OffscreenTarget {
 
  private:
   struct Impl;
+  void Resolve() const;
   Impl* impl_;
-  int width_, height_;
+  int width_, height_, samples_;
 };
 
-// Renders the current frame of every loaded scene to a PNG file. Creates
-// missing parent folders. False (with a log line) on failure.
-bool RenderToPng(const std::string& path, int width, int height);
+// Renders the current frame of every loaded scene to a PNG file (smoothed by
+// drawing at twice the size). Creates missing parent folders. False (with a
+// log line) on failure.
+bool RenderToPng(const std::string& path, int width, int height, int supersample = 2);
 
 }  // namespace eng

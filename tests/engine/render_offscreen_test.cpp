@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "engine/core/gameobject.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/linerenderer.h"
+#include "engine/render/painter.h"
+#include "engine/render/rendersystem.h"
+#include "engine/render/screen.h"
+#include "engine/render/spriterenderer.h"
+#include "engine/testing/harness.h"
+
+namespace eng {
+namespace {
+
+::testing::AssertionResult SameColor(Color got, Color want, float tol = 0.02f) {
+  if (std::fabs(got.r - want.r) <= tol && std::fabs(got.g - want.g) <= tol && std::fabs(got.b - want.b) <= tol)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << ") want (" << want.r
+                                       << ", " << want.g << ", " << want.b << ")";
+}
+
+SpriteRenderer* Box(const char* name, Vector2 pos, Vector2 size, Color c) {
+  GameObject* go = GameObject::Create(name);
+  go->transform()->SetPosition({pos.x, pos.y, 0});
+  auto* sr = go->AddComponent<SpriteRenderer>(Sprites::Get("white"));
+  sr->size = size;
+  sr->color = c;
+  return sr;
+}
+
+// A 10-unit-high view at 320x180: 18 pixels per unit, world (0, 0) at pixel (160, 90).
+struct TinyScene {
+  testing::Harness h;
+  Camera* cam;
+  TinyScene() {
+    cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
+    cam->gameObject()->SetTag("MainCamera");
+    cam->orthographicSize = 5;
+    cam->backgroundColor = Color::blue();
+  }
+  static Vector2 Px(Vector2 world) { return {160 + world.x * 18, 90 - world.y * 18}; }
+  static Color At(OffscreenTarget& t, Vector2 world) {
+    Vector2 p = Px(world);
+    return t.GetPixel(static_cast<int>(p.x), static_cast<int>(p.y));
+  }
+};
+
+TEST(RenderOffscreen, BoxesLinesAndBackgroundLandWhereTheCameraSaysInSortedOrder) {
+  TinyScene s;
+  Box("Red", {2, 1}, {2, 2}, Color::red());
+  Box("Green", {3, 1}, {2, 2}, Color::green())->sortingOrder = 1;
+  auto* under = Box("Yellow", {2.5f, 1}, {1, 1}, Color::yellow());
+  under->SetSortingLayerName("Background");
+  under->sortingOrder = 50;  // a lower layer stays below whatever its order
+  Box("Hidden", {-3, -2}, {2, 2}, Color{1, 0, 1, 1})->SetEnabled(false);
+  Box("Gone", {-3, 2}, {2, 2}, Color{1, 0, 1, 1})->gameObject()->SetActive(false);
+  auto* line = GameObject::Create("Line")->AddComponent<LineRenderer>();
+  line->SetPositions({{-4, -3, 0}, {4, -3, 0}});
+  line->startWidth = line->endWidth = 0.5f;
+
+  OffscreenTarget t(320, 180);
+  ASSERT_TRUE(t.valid());
+  t.RenderFrame();
+  EXPECT_TRUE(SameColor(TinyScene::At(t, {1.5f, 1}), Color::red()));
+  EXPECT_TRUE(SameColor(TinyScene::At(t, {2.5f, 1}), Color::green()));
+  EXPECT_TRUE(SameColor(TinyScene::At(t, {3.5f, 0.2f}), Color::green()));
+  EXPECT_TRUE(SameColor(TinyScene::At(t, {-3, -2}), Color::blue()));
+  EXPECT_TRUE(SameColor(TinyScene::At(t, {-3, 2}), Color::blue()));
+  EXPECT_TRUE(SameColor(TinyScene::At(t, {0, -3}), Color::white()));
+  EXPECT_TRUE(SameColor(TinyScene::At(t, {0, -3.5f}), Color::blue()));
+  EXPECT_TRUE(SameColor(TinyScene::At(t, {-7, 4}), Color::blue()));
+  EXPECT_TRUE(SameColor(TinyScene::At(t, {1.5f, 2.5f}), Color::blue()));  // just above the red box
+  EXPECT_GT(RenderSystem::lastFrameStats().renderersDrawn, 3);
+}
+
+TEST(RenderOffscreen, SquarePictureGetsBarsAndTheOverlayDrawsOnTop) {
+  TinyScene s;
+  Box("Red", {0, 0}, {2, 2}, Color::red());
+  int id = RenderSystem::AddOverlayDrawer([](Painter& p) {
+    Rect view = Screen::gameViewRectTopDown();
+    p.FillRect({view.x, view.y, 20, 20}, Color{0, 1, 1, 1});
+  });
+  OffscreenTarget t(320, 320);
+  t.RenderFrame();
+  // 320x180 view centred: bars of 70 pixels above and below.
+  EXPECT_TRUE(SameColor(t.GetPixel(160, 30), Color::black()));
+  EXPECT_TRUE(SameColor(t.GetPixel(160, 300), Color::black()));
+  EXPECT_TRUE(SameColor(t.GetPixel(160, 160), Color::red()));
+  EXPECT_TRUE(SameColor(t.GetPixel(300, 80), Color::blue()));
+  EXPECT_TRUE(SameColor(t.GetPixel(5, 75), Color{0, 1, 1, 1}));
+  RenderSystem::RemoveOverlayDrawer(id);
+  t.RenderFrame();
+  EXPECT_TRUE(SameColor(t.GetPixel(5, 75), Color::blue()));
+  // Rendering a picture leaves the game's screen size alone.
+  EXPECT_EQ(Screen::width(), 1920);
+}
+
+TEST(RenderOffscreen, PngFilesAreWrittenAndBadPathsReported) {
+  TinyScene s;
+  Box("Red", {0, 0}, {2, 2}, Color::red());
+  auto dir = std::filesystem::temp_directory_path() / ("ricochet_render_" + std::to_string(::getpid()));
+  std::string path = (dir / "nested" / "shot.png").string();
+  ASSERT_TRUE(RenderToPng(path, 64, 36));
+  std::ifstream in(path, std::ios::binary);
+  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_GT(bytes.size(), 24u);
+  EXPECT_EQ(bytes[1], 'P');
+  EXPECT_EQ(bytes[2], 'N');
+  auto be32 = [&](size_t at) { return (bytes[at] << 24) | (bytes[at + 1] << 16) | (bytes[at + 2] << 8) | bytes[at + 3]; };
+  EXPECT_EQ(be32(16), 64);
+  EXPECT_EQ(be32(20), 36);
+  std::filesystem::remove_all(dir);
+
+  EXPECT_FALSE(RenderToPng("/proc/no/such/place.png", 32, 32));
+  EXPECT_FALSE(RenderToPng(path, 0, 10));
+  EXPECT_EQ(s.h.log.Count("Screenshot"), 2);
+}
+
+TEST(RenderOffscreen, PainterShapesCoverTheirAreaWithSoftEdgesOnly) {
+  OffscreenTarget t(100, 100, 2);
+  Painter& p = t.painter();
+  p.Clear(Color::black());
+  p.FillCircle({50, 50}, 20, Color::white());
+  p.FillRoundedRect({5, 5, 20, 10}, 4, Paint::Linear({5, 0}, Color::red(), {25, 0}, Color::blue()));
+  std::vector<Vector2> concave{{60, 80}, {95, 80}, {95, 95}, {85, 95}, {85, 88}, {70, 88}, {70, 95}, {60, 95}};
+  p.FillPolygon(concave, Color::green());
+  p.Flush();
+  EXPECT_TRUE(SameColor(t.GetPixel(50, 50), Color::white()));
+  EXPECT_TRUE(SameColor(t.GetPixel(50, 32), Color::white()));
+  EXPECT_TRUE(SameColor(t.GetPixel(50, 28), Color::black()));
+  EXPECT_TRUE(SameColor(t.GetPixel(65, 65), Color::black()));
+  // The rim is a single soft pixel: grey where the edge crosses a pixel.
+  Color edge = t.GetPixel(62, 65);
+  EXPECT_GT(edge.r, 0.1f);
+  EXPECT_LT(edge.r, 0.9f);
+  // Gradient runs from red on the left to blue on the right.
+  EXPECT_GT(t.GetPixel(8, 10).r, 0.7f);
+  EXPECT_GT(t.GetPixel(22, 10).b, 0.7f);
+  // The notch of the concave shape stays empty.
+  EXPECT_TRUE(SameColor(t.GetPixel(77, 92), Color::black()));
+  EXPECT_TRUE(SameColor(t.GetPixel(65, 92), Color::green()));
+  EXPECT_TRUE(SameColor(t.GetPixel(90, 84), Color::green()));
+}
+
+TEST(RenderOffscreen, ClipAndTexturesAndOpacity) {
+  OffscreenTarget t(64, 64);
+  Painter& p = t.painter();
+  p.Clear(Color::black());
+  p.PushClip({0, 0, 32, 64});
+  p.FillRect({0, 0, 64, 10}, Color::white());
+  p.PopClip();
+  Texture checker = Texture::Generate(2, 2, [](int x, int y) { return ((x + y) % 2) ? Color::red() : Color::green(); });
+  checker.SetSmooth(false);
+  p.DrawTexture(checker, {0, 20, 40, 40});
+  p.SetOpacity(0.5f);
+  p.FillRect({50, 50, 10, 10}, Color::white());
+  p.Flush();
+  EXPECT_TRUE(SameColor(t.GetPixel(10, 5), Color::white()));
+  EXPECT_TRUE(SameColor(t.GetPixel(40, 5), Color::black()));
+  EXPECT_TRUE(SameColor(t.GetPixel(10, 30), Color::green()));
+  EXPECT_TRUE(SameColor(t.GetPixel(30, 30), Color::red()));
+  EXPECT_TRUE(SameColor(t.GetPixel(55, 55), Color::gray(), 0.03f));
+}
+
+}  // namespace
+}  // namespace eng
