@@ -1,0 +1,23 @@
+#pragma once
+#include <functional>
+#include <string>
+
+// The advertisement points the level scene uses, and the one way it asks for
+// them. Requests go to the ad front-end; a callback runs only when a
+// rewarded video was watched to the end, and never when the ad is refused.
+namespace LevelAds {
+
+enum class Point { StartAD, WinAD, LoseAD, DoubleAwardVideo, PopInGameAD, BackAD };
+const char* Name(Point p);
+
+void Show(Point point, std::function<void()> callback = {});
+// A short floating message.
+void Toast(const std::string& text);
+
+// Tests replace the front-end to see requests and play the reward.
+using ShowHook = std::function<void(Point, std::function<void()>)>;
+using ToastHook = std::function<void(const std::string&)>;
+void SetHooksForTesting(ShowHook show, ToastHook toast);
+void ClearHooksForTesting();
+
+}  // namespace LevelAds
