@@ -38,7 +38,7 @@ struct Options {
   std::string workDir;  // the rounds use folders inside it
   std::string writer;   // path of prefs_writer
   int rounds = 100;
-  int roundsPerStore = 50;  // a fresh store now and then keeps each round quick
+  int roundsPerStore = 20;  // a fresh store now and then keeps each round quick
   int keysPerBatch = 8;
   Moment moment = Moment::Any;
   unsigned seed = 1;

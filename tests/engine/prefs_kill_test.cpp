@@ -12,6 +12,8 @@ struct KillCase {
   unsigned seed;
 };
 
+void PrintTo(const KillCase& c, std::ostream* os) { *os << c.name << ", " << c.rounds << " kills"; }
+
 class PrefsKill : public ::testing::TestWithParam<KillCase> {};
 
 // The child saves numbered batches and acknowledges each after Save returns;
