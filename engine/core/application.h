@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace eng {
 
@@ -11,6 +12,14 @@ class Application {
   static void SetPlatform(RuntimePlatform p);
   // Back to the build's own platform.
   static void ResetPlatform();
+
+  // Set by the app at start-up: no window and no sound device.
+  static inline bool isHeadless = false;
+  // "cn" or "en" from the command line, "" when the game keeps its own choice.
+  static inline std::string requestedLanguage;
+  // Asks the app to end after the current frame (saving first).
+  static void Quit() { quitRequested = true; }
+  static inline bool quitRequested = false;
 };
 
 }  // namespace eng

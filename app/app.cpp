@@ -1,0 +1,153 @@
+#include "app/app.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+
+#include "app/desktop.h"
+#include "app/placeholder_scenes.h"
+#include "engine/core/application.h"
+#include "engine/core/component.h"
+#include "engine/core/debug.h"
+#include "engine/core/resources.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/input/input.h"
+#include "engine/prefs/playerprefs.h"
+#include "engine/prefs/settings.h"
+#include "engine/prefs/userdirs.h"
+#include "engine/render/rendersystem.h"
+#include "engine/render/screen.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+using eng::Screen;
+
+namespace {
+
+std::atomic<bool> stopSignal{false};
+
+void OnStopSignal(int) { stopSignal = true; }
+
+fs::path ExecutableDir() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path() : exe.parent_path();
+}
+
+bool LooksLikeGameData(const fs::path& dir) {
+  std::error_code ec;
+  return fs::is_directory(dir / "levels", ec) || fs::exists(dir / "Localizing.xml", ec);
+}
+
+// Frames for the options' bound: --frames, or --seconds at the fixed frame
+// time, whichever ends first; -1 when unbounded.
+int64_t FrameBound(const Options& o, double frameSeconds) {
+  int64_t bound = o.frames;
+  if (o.seconds >= 0) {
+    auto bySeconds = static_cast<int64_t>(std::ceil(o.seconds / frameSeconds - 1e-6));
+    bound = bound < 0 ? bySeconds : std::min(bound, bySeconds);
+  }
+  return bound;
+}
+
+int RunHeadless(const Options& o) {
+  constexpr float kFrame = 1.0f / 60.0f;
+  int w = o.width > 0 ? o.width : 1920, h = o.height > 0 ? o.height : 1080;
+  Screen::SetSize(w, h);
+  eng::Input::EnsureSubsystem();
+  eng::SceneManager::LoadSceneNow(o.scene);
+  int64_t bound = FrameBound(o, kFrame);
+  for (int64_t i = 0; bound < 0 || i < bound; ++i) {
+    if (stopSignal || eng::Application::quitRequested) break;
+    eng::Runtime::Get().Frame(kFrame);
+  }
+  if (!o.screenshot.empty()) {
+    if (!eng::RenderToPng(o.screenshot, w, h)) return 1;
+    eng::Debug::Log("Screenshot written to " + o.screenshot);
+  }
+  return 0;
+}
+
+}  // namespace
+
+const char* DefaultSettingsJson() {
+  return R"({
+  "window.width": 1280,
+  "window.height": 720,
+  "window.fullscreen": false,
+  "window.vsync": true,
+  "audio.enabled": true,
+  "audio.volume": 1.0
+})";
+}
+
+std::string GameDataDirectory(const Options& o) {
+  if (!o.gameDataDir.empty()) return o.gameDataDir;
+  fs::path exe = ExecutableDir();
+  if (!exe.empty()) {
+    for (fs::path candidate : {exe / "data", exe / ".." / "share" / "ricochet" / "data"})
+      if (LooksLikeGameData(candidate)) return fs::weakly_canonical(candidate).string();
+  }
+  return RICOCHET_SOURCE_DATA;
+}
+
+int Run(const Options& o, const std::string& program) {
+  using namespace eng;
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+
+  // The window question first: a machine without a display learns how to
+  // run headless before anything else happens.
+  if (!o.headless) {
+    std::string reason = NoDisplayReason();
+    if (!reason.empty()) {
+      std::fprintf(stderr,
+                   "%s: cannot open a window: %s\n"
+                   "To run without a window, use headless mode, for example:\n"
+                   "  %s --headless --seconds 5 --screenshot shot.png\n"
+                   "(see %s --help)\n",
+                   program.c_str(), reason.c_str(), program.c_str(), program.c_str());
+      return 2;
+    }
+  }
+
+  std::string dataDir = o.dataDir.empty() ? UserDirs::Data() : o.dataDir;
+  std::string configDir = o.configDir.empty() ? UserDirs::Config() : o.configDir;
+  if (!dataDir.empty()) Debug::OpenLogFile(dataDir);
+  Debug::Log(VersionText() + (o.headless ? " (headless)" : ""));
+
+  if (dataDir.empty()) PlayerPrefs::OpenInMemory();
+  else PlayerPrefs::Open(dataDir);
+  Settings::Open(configDir, DefaultSettingsJson());
+  std::string gameData = GameDataDirectory(o);
+  Resources::SetDataRoot(gameData);
+  if (!LooksLikeGameData(gameData)) Debug::LogWarning("Game data folder " + gameData + " has no levels or texts");
+
+  Application::isHeadless = o.headless;
+  Application::requestedLanguage = o.lang;
+  RegisterPlaceholderScenes();
+  if (o.scene >= SceneManager::sceneCountInBuildSettings()) {
+    std::fprintf(stderr, "%s: there is no scene %d\n", program.c_str(), o.scene);
+    return 1;
+  }
+
+  int rc = o.headless ? RunHeadless(o) : RunWindowed(o);
+
+  for (Component* c : std::vector<Component*>(Runtime::Get().components()))
+    if (c && c->IsAlive()) c->OnApplicationQuit();
+  if (!PlayerPrefs::Save()) Debug::LogError("Progress could not be saved on quit");
+  Settings::Save();
+  Runtime::Get().Reset();
+  PlayerPrefs::Close();
+  Settings::Close();
+  Debug::CloseLogFile();
+  return rc;
+}
+
+}  // namespace app
