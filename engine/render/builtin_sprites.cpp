@@ -431,7 +431,7 @@ std::vector<Shape> Sky(Vector2 size, Color top, Color bottom, bool clouds, bool 
     for (int i = 0; i < n; ++i) {
       float cx = (static_cast<float>(i) + 0.2f + 0.6f * h.Next()) * size.x / static_cast<float>(n);
       float cy = size.y * (0.62f + 0.28f * h.Next());
-      float s = 0.6f + 0.6f * h.Next();
+      float s = (0.6f + 0.6f * h.Next()) * std::min(1.0f, size.y / 16.0f);
       Color cc = Color::white().WithAlpha(0.85f);
       out.push_back(Shape::Ellipse({cx, cy}, {1.3f * s, 0.45f * s}, cc));
       out.push_back(Shape::Circle({cx - 0.5f * s, cy + 0.25f * s}, 0.5f * s, cc));

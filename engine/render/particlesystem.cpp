@@ -281,14 +281,15 @@ void ParticleSystem::ApplyPreset(ParticlePreset preset) {
       particleShape = ParticleShape::Circle;
       break;
     case ParticlePreset::ExplosionFlash:
+      // A soft glow that swells past the blast radius and fades fast.
       burstCount = 1;
-      startLifetime = 0.28f;
+      startLifetime = 0.22f;
       startSpeed = 0;
-      startSize = 2.0f;
-      endSizeMultiplier = 4.5f;
-      colorOverLifetime.keys = {{0, Color::Hex(0xfffbe0)}, {0.35f, Color::Hex(0xffc24a, 0.9f)}, {1, Color::Hex(0xff6a1a, 0)}};
-      particleShape = ParticleShape::Circle;
-      sortingOrder = 2;
+      startSize = 4.0f;
+      endSizeMultiplier = 2.6f;
+      colorOverLifetime.keys = {{0, Color::Hex(0xfff6c8, 0.95f)}, {0.4f, Color::Hex(0xffc45a, 0.55f)}, {1, Color::Hex(0xff8a2a, 0)}};
+      particleShape = ParticleShape::Puff;
+      sortingOrder = 3;
       break;
     case ParticlePreset::ExplosionSmoke:
       burstCount = 16;
@@ -299,21 +300,28 @@ void ParticleSystem::ApplyPreset(ParticlePreset preset) {
       gravity = {0, 1.2f};
       drag = 1.6f;
       radius = 0.5f;
-      colorOverLifetime.keys = {{0, Color::Hex(0x4a4440, 0.9f)}, {0.5f, Color::Hex(0x6d6966, 0.6f)}, {1, Color::Hex(0x9a9794, 0)}};
+      colorOverLifetime.keys = {{0, Color::Hex(0x3f3a36, 0)}, {0.12f, Color::Hex(0x4a4440, 0.9f)}, {0.5f, Color::Hex(0x6d6966, 0.6f)},
+                                {1, Color::Hex(0x9a9794, 0)}};
       particleShape = ParticleShape::Puff;
       sortingOrder = 1;
       break;
     case ParticlePreset::Explosion:
-      burstCount = 2;
-      startLifetime = {0.22f, 0.3f};
-      startSpeed = 0;
-      startSize = {1.8f, 2.2f};
-      endSizeMultiplier = 4.5f;
-      colorOverLifetime.keys = {{0, Color::Hex(0xfffbe0)}, {0.35f, Color::Hex(0xffc24a, 0.9f)}, {1, Color::Hex(0xff6a1a, 0)}};
+      // A cartoon fireball: hot puffs thrown out and slowed, then a glow,
+      // smoke and sparks as children.
+      burstCount = 12;
+      startLifetime = {0.25f, 0.5f};
+      startSpeed = {1, 4.5f};
+      startSize = {0.7f, 1.4f};
+      endSizeMultiplier = 1.9f;
+      drag = 4;
+      radius = 0.3f;
+      colorOverLifetime.keys = {{0, Color::Hex(0xfffbe6)}, {0.25f, Color::Hex(0xffd35a)}, {0.6f, Color::Hex(0xff7a1f, 0.9f)},
+                                {1, Color::Hex(0x8a2a10, 0)}};
       particleShape = ParticleShape::Circle;
       sortingOrder = 2;
       if (gameObject() && transform() && !transform()->Find("Smoke")) {
-        for (auto [name, child] : {std::pair{"Smoke", ParticlePreset::ExplosionSmoke}, std::pair{"Sparks", ParticlePreset::MetalSparks}}) {
+        for (auto [name, child] : {std::pair{"Flash", ParticlePreset::ExplosionFlash}, std::pair{"Smoke", ParticlePreset::ExplosionSmoke},
+                                   std::pair{"Sparks", ParticlePreset::MetalSparks}}) {
           GameObject* go = GameObject::Create(name, transform());
           go->transform()->SetLocalPosition({0, 0, 0});
           auto* ps = go->AddComponent<ParticleSystem>();

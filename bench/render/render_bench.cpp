@@ -1,0 +1,105 @@
+// Drawing benchmarks, and `--screens DIR` to write the sample pictures.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "bench/render/sample_scene.h"
+#include "engine/core/debug.h"
+#include "engine/render/rendersystem.h"
+#include "engine/render/sprite.h"
+#include "engine/testing/harness.h"
+
+namespace {
+
+void FrameOffscreen(benchmark::State& state, int supersample) {
+  eng::testing::Harness h;
+  bench_render::BuildLoadScene(500, 20);
+  eng::OffscreenTarget target(1920, 1080, supersample);
+  target.RenderFrame();  // meshes are built on first use; measure steady frames
+  for (auto _ : state) {
+    target.RenderFrame();
+    benchmark::DoNotOptimize(target.GetPixel(0, 0));
+  }
+  auto stats = eng::RenderSystem::lastFrameStats();
+  state.counters["renderers"] = stats.renderersDrawn;
+  state.counters["triangles"] = stats.triangles;
+  state.counters["drawCalls"] = stats.drawCalls;
+}
+
+void BM_Frame500Sprites20Lines_1080p(benchmark::State& state) { FrameOffscreen(state, 1); }
+void BM_Frame500Sprites20Lines_1080p_Supersampled(benchmark::State& state) { FrameOffscreen(state, 2); }
+
+void BM_SampleSceneFrame_1080p(benchmark::State& state) {
+  eng::testing::Harness h;
+  bench_render::BuildSampleScene();
+  bench_render::StepScene(0.15f);
+  eng::OffscreenTarget target(1920, 1080, 1);
+  target.RenderFrame();
+  for (auto _ : state) target.RenderFrame();
+}
+
+// First use of every stock sprite: tessellating the whole set once.
+void BM_BuildStockSpriteMeshes(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<eng::Sprite> copies;
+    for (const auto& n : eng::Sprites::Names()) {
+      eng::Sprite s = eng::Sprites::Get(n);
+      // A fresh size each round so nothing is cached.
+      copies.push_back(s);
+    }
+    static float grow = 1;
+    grow += 0.001f;
+    state.ResumeTiming();
+    for (auto& s : copies) benchmark::DoNotOptimize(s.MeshesFor({s.size().x * grow, s.size().y * grow}).size());
+  }
+}
+
+BENCHMARK(BM_Frame500Sprites20Lines_1080p)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame500Sprites20Lines_1080p_Supersampled)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SampleSceneFrame_1080p)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildStockSpriteMeshes)->Unit(benchmark::kMillisecond);
+
+int WriteScreens(const std::string& dir) {
+  int failures = 0;
+  auto shot = [&](const std::string& name, int w, int h) {
+    std::string path = dir + "/" + name;
+    bool ok = eng::RenderToPng(path, w, h);
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.c_str());
+    failures += ok ? 0 : 1;
+  };
+  {
+    eng::testing::Harness h;
+    bench_render::BuildSampleScene();
+    bench_render::StepScene(0.12f);
+    shot("render_sample_1080p.png", 1920, 1080);
+    shot("render_sample_square.png", 900, 900);
+    bench_render::StepScene(0.5f);
+    shot("render_sample_later_720p.png", 1280, 720);
+  }
+  {
+    eng::testing::Harness h;
+    bench_render::BuildSpriteGallery();
+    shot("render_sprite_gallery.png", 1920, 1080);
+  }
+  {
+    eng::testing::Harness h;
+    bench_render::BuildLoadScene(500, 20);
+    shot("render_bench_scene.png", 1920, 1080);
+  }
+  return failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  eng::Debug::SetEchoToStderr(true);
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--screens") == 0 && i + 1 < argc) return WriteScreens(argv[i + 1]);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
