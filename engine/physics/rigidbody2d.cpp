@@ -18,6 +18,13 @@ namespace {
 b2Body* BodyOf(const detail::PhysicsLink<detail::BodyRecord>& link) {
   return link && !link->dead ? link->body : nullptr;
 }
+
+// A push must see the mass the colliders give; build them first if needed.
+b2Body* ReadyBody(const detail::PhysicsLink<detail::BodyRecord>& link) {
+  if (link && link->massDirty)
+    if (PhysicsWorld* w = PhysicsWorld::Current()) w->Flush();
+  return BodyOf(link);
+}
 }  // namespace
 
 Rigidbody2D::Rigidbody2D(const Rigidbody2D& o)
@@ -203,7 +210,7 @@ Vector2 Rigidbody2D::GetPointVelocity(Vector2 worldPoint) const {
 
 void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
   if (type_ != RigidbodyType2D::Dynamic) return;
-  if (b2Body* b = BodyOf(body_)) {
+  if (b2Body* b = ReadyBody(body_)) {
     if (mode == ForceMode2D::Force) b->ApplyForceToCenter(ToB2(force), true);
     else b->ApplyLinearImpulseToCenter(ToB2(force), true);
     return;
@@ -213,7 +220,7 @@ void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
 
 void Rigidbody2D::AddForceAtPosition(Vector2 force, Vector2 worldPoint, ForceMode2D mode) {
   if (type_ != RigidbodyType2D::Dynamic) return;
-  if (b2Body* b = BodyOf(body_)) {
+  if (b2Body* b = ReadyBody(body_)) {
     if (mode == ForceMode2D::Force) b->ApplyForce(ToB2(force), ToB2(worldPoint), true);
     else b->ApplyLinearImpulse(ToB2(force), ToB2(worldPoint), true);
     return;
@@ -223,7 +230,7 @@ void Rigidbody2D::AddForceAtPosition(Vector2 force, Vector2 worldPoint, ForceMod
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
   if (type_ != RigidbodyType2D::Dynamic) return;
-  if (b2Body* b = BodyOf(body_)) {
+  if (b2Body* b = ReadyBody(body_)) {
     if (mode == ForceMode2D::Force) b->ApplyTorque(torque, true);
     else b->ApplyAngularImpulse(torque, true);
     return;

@@ -158,14 +158,9 @@ void PhysicsWorld::AddBody(Rigidbody2D* rb) {
   b->SetFixedRotation(rb->freezeRotation_);
   b->SetBullet(rb->detection_ == CollisionDetectionMode2D::Continuous);
   if (!rb->simulated_) b->SetEnabled(false);
-  if (type == b2_dynamicBody) {
-    if (rb->pendingForce_ != Vector2::zero()) b->ApplyForceToCenter(ToB2(rb->pendingForce_), true);
-    if (rb->pendingImpulse_ != Vector2::zero()) b->ApplyLinearImpulseToCenter(ToB2(rb->pendingImpulse_), true);
-    if (rb->pendingTorque_ != 0) b->ApplyTorque(rb->pendingTorque_, true);
-    if (rb->pendingAngularImpulse_ != 0) b->ApplyAngularImpulse(rb->pendingAngularImpulse_, true);
-  }
-  rb->pendingForce_ = rb->pendingImpulse_ = Vector2::zero();
-  rb->pendingTorque_ = rb->pendingAngularImpulse_ = 0;
+  // A usable mass at once (impulses right after creation); the colliders'
+  // share of it follows when they are built.
+  ApplyMass(*r, false);
   // Colliders below may have been static until now; joints may have waited for this body.
   MarkSubtreeDirty(rb->transform());
   for (auto& j : joints_)
@@ -206,21 +201,35 @@ void PhysicsWorld::MaybePurge() {
   if (purgeNeeded_ && !stepping_ && !dispatching_ && !flushing_) Purge();
 }
 
-void PhysicsWorld::ApplyMass(BodyRecord& r) {
-  r.massDirty = false;
+void PhysicsWorld::ApplyMass(BodyRecord& r, bool applyPending) {
+  r.massDirty = !applyPending;
   b2Body* b = r.body;
   if (!b || b->GetType() != b2_dynamicBody) return;
   b->ResetMassData();
-  if (!r.owner || r.owner->useAutoMass_) return;
+  if (r.owner && !r.owner->useAutoMass_) SetDirectMass(*b, r.owner->mass_);
+  // Pushes given before the body existed act now that its mass is known.
+  if (Rigidbody2D* rb = r.owner; rb && applyPending) {
+    if (rb->pendingForce_ != Vector2::zero()) b->ApplyForceToCenter(ToB2(rb->pendingForce_), true);
+    if (rb->pendingImpulse_ != Vector2::zero()) b->ApplyLinearImpulseToCenter(ToB2(rb->pendingImpulse_), true);
+    if (rb->pendingTorque_ != 0) b->ApplyTorque(rb->pendingTorque_, true);
+    if (rb->pendingAngularImpulse_ != 0) b->ApplyAngularImpulse(rb->pendingAngularImpulse_, true);
+    rb->pendingForce_ = rb->pendingImpulse_ = Vector2::zero();
+    rb->pendingTorque_ = rb->pendingAngularImpulse_ = 0;
+  }
+}
+
+// The mass is set directly; the colliders' densities only place the centre
+// of mass and spread the inertia.
+void PhysicsWorld::SetDirectMass(b2Body& b, float mass) {
   b2MassData md;
-  b->GetMassData(&md);
-  float m = std::max(r.owner->mass_, 1e-4f);
+  b.GetMassData(&md);
+  float m = std::max(mass, 1e-4f);
   float c2 = b2Dot(md.center, md.center);
   float centralI = md.I - md.mass * c2;
   if (md.mass > 0) centralI *= m / md.mass;
   md.I = centralI + m * c2;
   md.mass = m;
-  b->SetMassData(&md);
+  b.SetMassData(&md);
 }
 
 // ---- colliders ------------------------------------------------------------------------------

@@ -149,7 +149,8 @@ class PhysicsWorld final : public Subsystem,
   void AddJoint(HingeJoint2D* j);
   void RemoveJoint(HingeJoint2D* j);
   void MarkJointDirty(JointRecord* r);
-  void ApplyMass(BodyRecord& r);
+  void ApplyMass(BodyRecord& r, bool applyPending = true);
+  static void SetDirectMass(b2Body& b, float mass);
 
   b2World& world() { return world_; }
   bool stepping() const { return stepping_; }

@@ -1,0 +1,201 @@
+// Ray casts, point and circle overlaps, and the shapes they see.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/testing/harness.h"
+#include "tests/engine/physics_testing.h"
+
+namespace {
+
+using namespace eng;
+using physics_testing::Ball;
+using physics_testing::Body;
+using physics_testing::StaticBox;
+
+std::string Name(const Collider2D* c) { return c ? c->gameObject()->name() : "-"; }
+
+std::string Names(const std::vector<Collider2D*>& cs) {
+  std::string out;
+  for (auto* c : cs) out += (out.empty() ? "" : ",") + Name(c);
+  return out;
+}
+
+// A zero direction asks which collider contains the point: that is how the
+// game tests whether the pointer is over the fireable area.
+TEST(PhysicsQueries, RaycastWithZeroDirectionFindsTheColliderAtTheOrigin) {
+  eng::testing::Harness h;
+  GameObject* area = StaticBox("Area", {0, 0}, {10, 6}, Layers::FireArea);
+  area->GetComponent<Collider2D>()->SetIsTrigger(true);
+  StaticBox("Crate", {2, 0}, {1, 1});
+  GameObject* wheel = GameObject::Create("Wheel");
+  wheel->transform()->SetPosition({-3, 0});
+  wheel->AddComponent<CircleCollider2D>(0.5f);
+  Body(wheel, RigidbodyType2D::Dynamic, 0);
+  StaticBox("Hidden", {4, 2}, {1, 1}, Layers::IgnoreRaycast);
+  struct Case {
+    Vector2 at;
+    int mask;
+    const char* expect;
+  };
+  const int fire = 1 << Layers::FireArea;
+  for (const Case& c : {Case{{0, 0}, Physics2D::DefaultRaycastLayers, "Area"},
+                        Case{{2, 0}, Physics2D::DefaultRaycastLayers, "Area"},  // both; the older first
+                        Case{{2, 0}, ~fire, "Crate"},
+                        Case{{2.5f, 0.5f}, ~fire, "Crate"},  // on the corner counts as inside
+                        Case{{2.51f, 0}, ~fire, "-"},
+                        Case{{-3, 0.49f}, ~fire, "Wheel"},
+                        Case{{-3, 0.51f}, ~fire, "-"},
+                        Case{{4, 2}, Physics2D::DefaultRaycastLayers, "Area"},  // Hidden is skipped
+                        Case{{4, 2}, Physics2D::AllLayers & ~fire, "Hidden"},
+                        Case{{20, 0}, Physics2D::AllLayers, "-"}}) {
+    RaycastHit2D hit = Physics2D::Raycast(c.at, Vector2::zero(), 0, c.mask);
+    EXPECT_EQ(Name(hit.collider.get()), c.expect) << c.at.x << "," << c.at.y;
+    EXPECT_EQ(static_cast<bool>(hit), std::string(c.expect) != "-");
+    if (hit) {
+      EXPECT_EQ(hit.point, c.at);
+      EXPECT_EQ(hit.distance, 0);
+    }
+    EXPECT_EQ(Name(Physics2D::OverlapPoint(c.at, c.mask)), c.expect);
+  }
+  // Triggers can be left out of queries.
+  Physics2D::SetQueriesHitTriggers(false);
+  EXPECT_FALSE(Physics2D::Raycast({0, 0}, Vector2::zero()));
+  // A camera ray straight into the screen asks the same.
+  Physics2D::SetQueriesHitTriggers(true);
+  RaycastHit2D viaCamera = Physics2D::GetRayIntersection(Ray({-3, 0.2f, -10}, {0, 0, 1}), 100, ~fire);
+  EXPECT_EQ(Name(viaCamera.collider.get()), "Wheel");
+  EXPECT_NEAR(viaCamera.distance, 10, 1e-5);
+  EXPECT_FALSE(Physics2D::GetRayIntersection(Ray({-3, 0.2f, -10}, {0, 0, 1}), 5, ~fire));
+}
+
+// A ray along a direction reports the first collider in its way, with the
+// point, the surface normal, the distance and the fraction of its length.
+TEST(PhysicsQueries, RaycastFindsTheFirstColliderInTheWay) {
+  eng::testing::Harness h;
+  StaticBox("Wall", {5, 0}, {1, 10}, Layers::Level);
+  StaticBox("Enemy", {3, 0}, {0.5f, 2}, Layers::Ragdoll);
+  GameObject* ball = GameObject::Create("Ball");
+  ball->transform()->SetPosition({0, 5});
+  ball->AddComponent<CircleCollider2D>(1.0f);
+  const int level = 1 << Layers::Level;
+  struct Case {
+    Vector2 from, dir;
+    float distance;
+    int mask;
+    const char* expect;
+    Vector2 point, normal;
+  };
+  for (const Case& c : {Case{{0, 0}, {1, 0}, 50, Physics2D::DefaultRaycastLayers, "Enemy", {2.75f, 0}, {-1, 0}},
+                        Case{{0, 0}, {1, 0}, 50, level, "Wall", {4.5f, 0}, {-1, 0}},
+                        Case{{0, 0}, {2, 0}, 50, level, "Wall", {4.5f, 0}, {-1, 0}},  // length of direction ignored
+                        Case{{0, 0}, {1, 0}, 4, level, "-", {}, {}},                   // too short
+                        Case{{10, 0}, {-1, 0}, 50, Physics2D::DefaultRaycastLayers, "Wall", {5.5f, 0}, {1, 0}},
+                        Case{{0, 0}, {0, 1}, 50, Physics2D::DefaultRaycastLayers, "Ball", {0, 4}, {0, -1}},
+                        Case{{0, 0}, {0, -1}, Physics2D::Infinity, Physics2D::DefaultRaycastLayers, "-", {}, {}}}) {
+    RaycastHit2D hit = Physics2D::Raycast(c.from, c.dir, c.distance, c.mask);
+    ASSERT_EQ(Name(hit.collider.get()), c.expect) << c.dir.x << "," << c.dir.y << " mask " << c.mask;
+    if (!hit) continue;
+    EXPECT_NEAR(hit.point.x, c.point.x, 1e-4);
+    EXPECT_NEAR(hit.point.y, c.point.y, 1e-4);
+    EXPECT_NEAR(hit.normal.x, c.normal.x, 1e-4);
+    EXPECT_NEAR(hit.normal.y, c.normal.y, 1e-4);
+    EXPECT_NEAR(hit.distance, Vector2::Distance(c.from, c.point), 1e-4);
+    EXPECT_NEAR(hit.fraction, hit.distance / c.distance, 1e-5);
+  }
+  // Everything along the ray, nearest first.
+  auto all = Physics2D::RaycastAll({0, 0}, {1, 0}, 50);
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(Name(all[0].collider.get()), "Enemy");
+  EXPECT_EQ(Name(all[1].collider.get()), "Wall");
+  // A ray that starts inside a collider hits it where it starts.
+  EXPECT_EQ(Name(Physics2D::Raycast({3, 0}, {1, 0}).collider.get()), "Enemy");
+  Physics2D::SetQueriesStartInColliders(false);
+  EXPECT_EQ(Name(Physics2D::Raycast({3, 0}, {1, 0}).collider.get()), "Wall");
+}
+
+// The explosion reach: everything whose shape reaches into the circle, a
+// shape just touching its edge included, in the order things were made.
+TEST(PhysicsQueries, OverlapCircleAtTheEdgeOfTheRadius) {
+  eng::testing::Harness h;
+  const float r = 5;
+  // Made in this order; placed so that distance order differs.
+  StaticBox("FarBox", {r + 0.5f, 0}, {1, 1});          // left face exactly on the edge
+  StaticBox("OutBox", {-(r + 0.501f), 0}, {1, 1});     // a hair outside
+  Ball("EdgeBall", {0, r + 0.25f}, 0.25f, {0, 0});      // touches the edge from outside
+  Ball("OutBall", {0, -(r + 0.26f)}, 0.25f, {0, 0});    // just misses
+  StaticBox("Near", {1, 1}, {0.5f, 0.5f});
+  GameObject* big = StaticBox("Around", {0, 0}, {30, 30});  // the centre lies inside it
+  big->SetLayer(Layers::Level);
+  big->GetComponent<Collider2D>()->SetIsTrigger(true);  // pushes nothing out
+  Ball("Corner", {r * 0.7071f + 0.1f, r * 0.7071f + 0.1f}, 0.05f, {0, 0});  // outside along the diagonal
+
+  EXPECT_EQ(Names(Physics2D::OverlapCircleAll({0, 0}, r)), "FarBox,EdgeBall,Near,Around");
+  EXPECT_EQ(Names(Physics2D::OverlapCircleAll({0, 0}, r, ~(1 << Layers::Level))), "FarBox,EdgeBall,Near");
+  EXPECT_EQ(Name(Physics2D::OverlapCircle({0, 0}, r, ~(1 << Layers::Level))), "FarBox");
+  // The same scene gives the same list, call after call and frame after frame.
+  auto first = Names(Physics2D::OverlapCircleAll({0, 0}, r));
+  h.Step(10);
+  EXPECT_EQ(Names(Physics2D::OverlapCircleAll({0, 0}, r)), first);
+  EXPECT_EQ(Names(Physics2D::OverlapCircleAll({0, 0}, 0)), "Around");
+}
+
+// Shapes Box2D has no direct form for: a concave polygon, a capsule, outline
+// loops (hollow) and solid composites.
+TEST(PhysicsQueries, ConcaveAndCompositeShapes) {
+  eng::testing::Harness h;
+  // An L shape (concave), moved and turned by its transform.
+  GameObject* ell = GameObject::Create("Ell");
+  ell->transform()->SetPosition({10, 0});
+  ell->transform()->SetEulerAngles({0, 0, 90});
+  ell->AddComponent<PolygonCollider2D>(std::vector<std::vector<Vector2>>{{{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}}});
+  // Local (2, 0.5) is in the foot; (2, 2) is in the notch.
+  EXPECT_EQ(Name(Physics2D::OverlapPoint(Vector2(ell->transform()->TransformPoint({2, 0.5f, 0})))), "Ell");
+  EXPECT_EQ(Name(Physics2D::OverlapPoint(Vector2(ell->transform()->TransformPoint({0.5f, 2.5f, 0})))), "Ell");
+  EXPECT_EQ(Name(Physics2D::OverlapPoint(Vector2(ell->transform()->TransformPoint({2, 2, 0})))), "-");
+  Bounds b = ell->GetComponent<Collider2D>()->bounds();
+  EXPECT_NEAR(b.min().x, 7, 1e-4);
+  EXPECT_NEAR(b.max().x, 10, 1e-4);
+  EXPECT_NEAR(b.max().y, 3, 1e-4);
+
+  GameObject* pill = GameObject::Create("Pill");
+  pill->transform()->SetPosition({0, 10});
+  pill->AddComponent<CapsuleCollider2D>(Vector2{1, 3}, CapsuleDirection2D::Vertical);
+  EXPECT_EQ(Name(Physics2D::OverlapPoint({0, 11.45f})), "Pill");
+  EXPECT_EQ(Name(Physics2D::OverlapPoint({0.45f, 11.45f})), "-");  // rounded off at the end
+  EXPECT_EQ(Name(Physics2D::OverlapPoint({0.45f, 10})), "Pill");
+
+  // Level outline: a hollow box a ball bounces about inside of.
+  std::vector<Vector2> square{{-2, -2}, {2, -2}, {2, 2}, {-2, 2}};
+  GameObject* room = GameObject::Create("Room");
+  room->transform()->SetPosition({0, -20});
+  auto* outline = room->AddComponent<CompositeCollider2D>(std::vector<std::vector<Vector2>>{square});
+  EXPECT_EQ(outline->pathCount(), 1);
+  EXPECT_EQ(outline->GetPathPointCount(0), 4);
+  EXPECT_EQ(Name(Physics2D::OverlapPoint({0, -20})), "-");  // hollow
+  EXPECT_EQ(Name(Physics2D::Raycast({0, -20}, {1, 0}).collider.get()), "Room");
+  GameObject* ball = Ball("Ball", {0, -20}, 0.3f, {17, 11});
+  ball->GetComponent<CircleCollider2D>()->SetSharedMaterial(PhysicsMaterial2D{0, 1});
+  h.Step(300);
+  Vector3 p = ball->transform()->position();
+  EXPECT_LT(std::fabs(p.x), 2.0f);
+  EXPECT_LT(std::fabs(p.y + 20), 2.0f);
+  outline->SetGeometryType(CompositeCollider2D::GeometryType::Polygons);
+  EXPECT_EQ(Name(Physics2D::OverlapPoint({1.9f, -18.1f})), "Room");
+  outline->SetEnabled(false);
+  for (Collider2D* c : Physics2D::OverlapPointAll({1.9f, -18.1f})) EXPECT_NE(Name(c), "Room");
+  EXPECT_FALSE(Physics2D::Raycast({0, -20}, {1, 0}, 10, 1 << Layers::Default).collider == outline);
+
+  // Degenerate input gives no shape and no crash.
+  GameObject* junk = GameObject::Create("Junk");
+  junk->AddComponent<PolygonCollider2D>(
+      std::vector<std::vector<Vector2>>{{{0, 0}, {1, 0}, {2, 0}}, {{5, 5}}, {}, {{0, 0}, {0, 0}, {0, 0}, {1e-6f, 0}}});
+  junk->AddComponent<CompositeCollider2D>(std::vector<std::vector<Vector2>>{{{0, 0}}, {{1, 1}, {1, 1}}});
+  junk->AddComponent<BoxCollider2D>(Vector2{0, 0});
+  junk->AddComponent<CircleCollider2D>(0.0f);
+  Body(junk);
+  h.Step(3);
+  EXPECT_EQ(Name(Physics2D::OverlapPoint({0.5f, 0})), "-");
+}
+
+}  // namespace
