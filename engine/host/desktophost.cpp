@@ -13,6 +13,7 @@
 #include "engine/prefs/playerprefs.h"
 #include "engine/reflection/typeregistry.h"
 #include "engine/time/time.h"
+#include "engine/ui/text.h"
 
 namespace eng {
 
@@ -37,6 +38,7 @@ const char* AdsModeName(AdsMode mode) {
 
 void AdPlaceholder::Update() {
   remaining -= Time::unscaledDeltaTime;
+  if (countdownLabel) countdownLabel->SetText(CountdownText());
   if (remaining > 0) return;
   remaining = 0;
   if (rewarded) HostBridge::Post("ADManager", "Video_CallBack");
@@ -54,8 +56,10 @@ void AdPlaceholder::Close() {
 }
 
 std::string AdPlaceholder::CountdownText() const {
-  int left = static_cast<int>(std::ceil(std::max(0.0f, remaining)));
-  return rewarded ? "Reward in " + std::to_string(left) + " s" : "Closes in " + std::to_string(left) + " s";
+  std::string out = countdownFormat;
+  std::string left = std::to_string(static_cast<int>(std::ceil(std::max(0.0f, remaining))));
+  if (auto at = out.find("%d"); at != std::string::npos) out.replace(at, 2, left);
+  return out;
 }
 
 ENG_REGISTER(Engine, "eng", AdPlaceholder, eng::Behaviour) {
@@ -71,7 +75,9 @@ ENG_REGISTER(Engine, "eng", AdPlaceholder, eng::Behaviour) {
 DesktopHost::DesktopHost(DesktopHostConfig config)
     : cleanPackageData(&DesktopHost::DefaultCleanPackageData),
       openUrl(&DesktopHost::OpenWithXdgOpen),
-      config_(std::move(config)) {}
+      config_(std::move(config)) {
+  decorate = [texts = config_](GameObject* root, AdPlaceholder* ad) { DefaultDecorate(root, ad, texts); };
+}
 
 AdPlaceholder* DesktopHost::placeholder() const { return placeholder_.get(); }
 
@@ -145,6 +151,7 @@ void DesktopHost::ShowAd(const std::string& name, bool rewarded) {
   ad->adName = name;
   ad->rewarded = rewarded;
   ad->seconds = ad->remaining = rewarded ? config_.rewardedSeconds : config_.interstitialSeconds;
+  ad->countdownFormat = rewarded ? config_.rewardedText : config_.interstitialText;
   if (decorate) decorate(root, ad);
   placeholder_ = ad;
 }

@@ -12,6 +12,7 @@
 namespace eng {
 
 class GameObject;
+class Text;
 
 // What the desktop host does with advertisements.
 enum class AdsMode {
@@ -30,6 +31,11 @@ struct DesktopHostConfig {
   std::string moreGameUrl;  // empty: entry hidden
   float rewardedSeconds = 3;
   float interstitialSeconds = 2;
+  // Texts of the placeholder; the app may put translated ones here.
+  std::string titleText = "Advertisement";
+  std::string rewardedText = "Reward in %d s";  // %d: whole seconds left
+  std::string interstitialText = "%d s";
+  std::string closeText = "Close";
   // The ad names that pay a reward when watched; every other ad name is an
   // interstitial. "LoseAD" doubles as the skip-level video.
   std::set<std::string> rewardedNames{"DoubleAwardVideo", "AddBazookaVideo", "AddGrenadeVideo", "LoseAD"};
@@ -52,11 +58,13 @@ class AdPlaceholder : public Behaviour {
   float seconds = 3;
   float remaining = 3;
   bool rewarded = true;
+  std::string countdownFormat = "%d s";  // %d: whole seconds left
+  Ref<Text> countdownLabel;             // kept up to date when set
 
   void Update() override;
   // The close button: ends the placeholder without a report.
   void Close();
-  // Counts down to the report; the label the visual template shows.
+  // The countdown as the label shows it.
   std::string CountdownText() const;
 };
 
@@ -78,7 +86,7 @@ class DesktopHost : public HostActivity {
   // Opens a web page in the user's browser; false when it could not be started.
   std::function<bool(const std::string& url)> openUrl;
   // Builds the visible part of a placeholder around its AdPlaceholder
-  // (the default draws a labelled panel with a countdown and a close button).
+  // (by default DefaultDecorate); null shows nothing but still counts down.
   std::function<void(GameObject* root, AdPlaceholder* ad)> decorate;
 
   // The placeholder on screen, or null.
@@ -88,7 +96,8 @@ class DesktopHost : public HostActivity {
   // Only http and https URLs are accepted.
   static bool OpenWithXdgOpen(const std::string& url);
   static void DefaultCleanPackageData();
-  static void DefaultDecorate(GameObject* root, AdPlaceholder* ad);
+  // A dimmed screen with a labelled panel, the countdown and a close button.
+  static void DefaultDecorate(GameObject* root, AdPlaceholder* ad, const DesktopHostConfig& texts);
 
  private:
   void ShowAd(const std::string& name, bool rewarded);

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/gameobject.h"
+#include "engine/core/runtime.h"
+#include "engine/testing/harness.h"
+#include "engine/web/webrequest.h"
+#include "tests/engine/web_testserver.h"
+
+namespace {
+
+using webtest::HttpServer;
+
+struct WebTest : ::testing::Test {
+  eng::testing::Harness h;
+  eng::WebRequestOptions fast;
+  WebTest() {
+    fast.connectTimeoutMs = 1000;
+    fast.timeoutMs = 400;
+  }
+  // Sends and steps frames until the result has been published.
+  eng::WebRequest Fetch(const std::string& url, const eng::WebRequestOptions& o) {
+    auto req = eng::WebRequest::Get(url, o);
+    req.Send();
+    EXPECT_TRUE(webtest::StepUntil([&] { h.Step(); }, [&] { return req.isDone(); }));
+    return req;
+  }
+};
+
+// A behaviour whose routine awaits a request, to see the routine side.
+struct Awaiting : eng::Behaviour {
+  ENG_COMPONENT(Awaiting)
+ public:
+  std::string url;
+  eng::WebRequestOptions options;
+  bool resumed = false;
+  int64_t resumedFrame = -1;
+  std::string body, error;
+  eng::Routine Run() {
+    auto req = eng::WebRequest::Get(url, options);
+    co_await req.SendWebRequest();
+    resumed = true;
+    resumedFrame = eng::Runtime::Get().frameIndex();
+    body = req.text();
+    error = req.error();
+  }
+};
+
+TEST_F(WebTest, AnswerReachesTheAwaitingRoutineOnTheMainThreadAtAFrame) {
+  HttpServer server;
+  server.Json("/hello", R"({"ok":true})");
+  auto* a = eng::GameObject::Create("net")->AddComponent<Awaiting>();
+  a->url = server.base() + "/hello";
+  a->options = fast;
+  a->StartCoroutine(a->Run());
+  // Starting never completes the request inside the calling frame.
+  EXPECT_FALSE(a->resumed);
+  ASSERT_TRUE(webtest::StepUntil([&] { h.Step(); }, [&] { return a->resumed; }));
+  EXPECT_EQ(a->body, R"({"ok":true})");
+  EXPECT_EQ(a->error, "");
+  EXPECT_GE(a->resumedFrame, 1);
+}
+
+TEST_F(WebTest, FailuresGiveAnErrorText) {
+  HttpServer server;
+  HttpServer::Answer stall;
+  stall.kind = HttpServer::Answer::Kind::Stall;
+  server.Route("/stall", stall);
+  server.Json("/broken", "oops", 500);
+  HttpServer::Answer loop;
+  loop.kind = HttpServer::Answer::Kind::Redirect;
+  loop.location = "/loop";
+  server.Route("/loop", loop);
+
+  struct Case {
+    std::string path;
+    std::string errorFragment;
+  } cases[] = {
+      {"/stall", "timed out"},
+      {"/broken", "HTTP error 500"},
+      {"/missing", "HTTP error 404"},
+      {"/loop", "redirects"},
+  };
+  for (const auto& c : cases) {
+    auto req = Fetch(server.base() + c.path, fast);
+    EXPECT_NE(req.error().find(c.errorFragment), std::string::npos) << c.path << ": " << req.error();
+  }
+}
+
+TEST_F(WebTest, BodyIsCappedWhetherOrNotTheServerAnnouncesItsLength) {
+  HttpServer server;
+  HttpServer::Answer endless;
+  endless.kind = HttpServer::Answer::Kind::Endless;
+  server.Route("/endless", endless);
+  HttpServer::Answer big;
+  big.body = std::string(200, 'y');
+  big.claimedLength = 10'000'000;
+  server.Route("/announced", big);
+
+  eng::WebRequestOptions o = fast;
+  o.timeoutMs = 3000;
+  auto endlessReq = Fetch(server.base() + "/endless", o);
+  EXPECT_EQ(endlessReq.error(), "Response body larger than 65536 bytes");
+  EXPECT_EQ(endlessReq.text().size(), 65536u);
+
+  auto announced = Fetch(server.base() + "/announced", o);
+  EXPECT_EQ(announced.error(), "Response body larger than 65536 bytes");
+}
+
+TEST_F(WebTest, OnlyHttpsLeavesTheMachine) {
+  struct Case {
+    const char* url;
+    const char* error;
+  } cases[] = {
+      {"http://example.com/getIp", "Refused http URL: only https is allowed"},
+      {"ftp://127.0.0.1/x", "Refused ftp URL: only https is allowed"},
+      {"not a url", "Malformed URL"},
+  };
+  for (const auto& c : cases) {
+    auto req = eng::WebRequest::Get(c.url, fast);
+    req.Send();
+    // Refused on the spot: nothing is sent anywhere.
+    EXPECT_TRUE(req.isDone()) << c.url;
+    EXPECT_EQ(req.error(), c.error) << c.url;
+  }
+}
+
+TEST_F(WebTest, CertificatesAreVerifiedAgainstTheConfiguredTrust) {
+  webtest::TlsServer tls;
+  if (!tls.ok()) GTEST_SKIP() << "openssl s_server is not available";
+  tls.Serve("stamp", R"({"code":1,"msg":1718000000})");
+
+  eng::WebRequestOptions trusting = fast;
+  trusting.timeoutMs = 3000;
+  trusting.caFile = tls.caFile();
+  auto good = Fetch(tls.base() + "/stamp", trusting);
+  EXPECT_EQ(good.error(), "");
+  EXPECT_EQ(good.text(), R"({"code":1,"msg":1718000000})");
+
+  eng::WebRequestOptions systemStore = trusting;
+  systemStore.caFile.clear();
+  auto refused = Fetch(tls.base() + "/stamp", systemStore);
+  EXPECT_NE(refused.error().find("certificate"), std::string::npos) << refused.error();
+  EXPECT_EQ(refused.text(), "");
+}
+
+TEST_F(WebTest, DisposedRequestNeverCompletes) {
+  HttpServer server;
+  HttpServer::Answer stall;
+  stall.kind = HttpServer::Answer::Kind::Stall;
+  server.Route("/stall", stall);
+  eng::WebRequestOptions o = fast;
+  o.timeoutMs = 5000;
+  auto req = eng::WebRequest::Get(server.base() + "/stall", o);
+  auto copy = req;
+  req.Send();
+  ASSERT_TRUE(webtest::StepUntil([&] { h.Step(); }, [&] { return server.targets().size() == 1; }));
+  req.Dispose();
+  EXPECT_TRUE(webtest::StepUntil([&] { h.Step(); }, [] { return eng::WebRequest::InFlight() == 0; }, 2));
+  h.Step(3);
+  EXPECT_FALSE(copy.isDone());
+}
+
+TEST(WebRedaction, ShownUrlsLoseUserInfoAndQuery) {
+  EXPECT_EQ(eng::WebRequest::Redacted("https://me:pw@time.example:8443/api/time/getapi.php?id=11112222&key=33334444&type=1"),
+            "https://time.example:8443/api/time/getapi.php");
+  EXPECT_EQ(eng::WebRequest::Redacted("::"), "(malformed URL)");
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/prefs/settings.h"
+#include "engine/web/webrequest.h"
+#include "tests/engine/web_testserver.h"
+#include "tests/game/ads/ads_fixture.h"
+
+namespace {
+
+using webtest::HttpServer;
+
+constexpr const char* kId = "12345678";
+constexpr const char* kKey = "87654321";
+
+struct LookupTest : adstest::AdsTest {
+  HttpServer server;
+
+  LookupTest() {
+    eng::Settings::SetInt("web.timeoutMs", 400);
+    eng::Settings::SetInt("web.connectTimeoutMs", 400);
+    Debugger::debugMode = true;
+  }
+
+  void RegionRules() {
+    ADCensor(0, false, ADCensor::Area);
+    eng::Settings::SetString("ads.regionEndpoint", server.base());
+  }
+  void TimeRules() {
+    ADCensor(1000, true, ADCensor::TimeStemp);
+    eng::Settings::SetString("ads.timeEndpoint", server.base() + "/");
+    eng::Settings::SetString("ads.timeId", kId);
+    eng::Settings::SetString("ads.timeKey", kKey);
+  }
+  // Steps until the server has seen `requests` requests and all of them are answered.
+  void Settle(size_t requests) {
+    ASSERT_TRUE(webtest::StepUntil([&] { h.Step(); },
+                                   [&] { return server.targets().size() >= requests && eng::WebRequest::InFlight() == 0; }));
+    h.Step(2);
+  }
+};
+
+TEST_F(LookupTest, RegionAnswersDecideTheAreaRule) {
+  struct Case {
+    const char* body;
+    int status;
+    bool answered;
+    bool restricted;
+    const char* logged;
+  } cases[] = {
+      {R"({"code":0,"data":{"country":"中国","province":"广东省","city":"深圳市","ip":"1.2.3.4","server_time":5}})", 200,
+       true, true, "City:深圳市"},
+      {R"({"code":0,"data":{"province":"云南省","city":"昆明市"}})", 200, true, false, "Province:云南省"},
+      {R"({"code":0,"data":{"province":"北京市","city":""}})", 200, true, true, "Province:北京市"},
+      {R"({"code":0,"data":{"province":"重庆市","city":"重庆市"},"extra":[1,2]})", 200, true, true, "City:重庆市"},
+      {R"({"code":0,"data":{"city":"深圳)", 200, false, true, "Failed to get city address: the answer is not a JSON object"},
+      {R"({"code":0})", 200, false, true, "The region answer has no data; the region stays unknown"},
+      {R"({"code":0,"data":null})", 200, false, true, "The region answer has no data"},
+      {"busy", 503, false, true, "Failed to get city address: HTTP error 503"},
+  };
+  size_t sent = 0;
+  for (const auto& c : cases) {
+    ResetAds();
+    Debugger::debugMode = true;
+    RegionRules();
+    server.Json("/getIp", c.body, c.status);
+    h.log.Clear();
+    EXPECT_FALSE(ADCensor::CanShowCustom(true)) << "unknown region counts as restricted";
+    Settle(++sent);
+    EXPECT_EQ(ADCensor::gotAreaInfo, c.answered) << c.body;
+    EXPECT_EQ(ADCensor::InRestrictArea(), c.restricted) << c.body;
+    EXPECT_TRUE(h.log.Contains(c.logged)) << c.body;
+    EXPECT_EQ(ADCensor::CanShowCustom(true), !c.restricted) << c.body;
+    if (c.answered) {
+      Settle(sent);
+      EXPECT_EQ(server.targets().size(), sent) << "an answered region is never asked again";
+    } else {
+      Settle(++sent);
+    }
+  }
+  EXPECT_EQ(server.targets().front(), "/getIp");
+}
+
+TEST_F(LookupTest, RegionLookupFailsAtOnceWithoutEndpointAndOnAStall) {
+  ADCensor(0, false, ADCensor::Area);
+  EXPECT_FALSE(ADCensor::CanShowCustom(true));
+  EXPECT_TRUE(h.log.Contains(
+      "Failed to get city address: the region look-up endpoint is not set (setting \"ads.regionEndpoint\")"));
+
+  HttpServer::Answer stall;
+  stall.kind = HttpServer::Answer::Kind::Stall;
+  server.Route("/getIp", stall);
+  RegionRules();
+  h.log.Clear();
+  ADCensor::CanShowCustom(true);
+  Settle(1);
+  EXPECT_TRUE(h.log.Contains("Failed to get city address: Operation timed out")) << h.log.texts().back();
+  EXPECT_FALSE(ADCensor::gotAreaInfo);
+  EXPECT_TRUE(ADCensor::InRestrictArea());
+}
+
+TEST_F(LookupTest, NetworkTimeStartsTheClockAndCountsOnEverySecond) {
+  TimeRules();
+  server.Json("/api/time/getapi.php", R"({"code":1,"msg":1718000000})");
+  EXPECT_FALSE(ADCensor::CanShowCustom(true));  // no time yet: restricted
+  EXPECT_TRUE(ADCensor::timeRequesting);
+  ADCensor::CanShowCustom(true);  // one request in flight at a time
+  Settle(1);
+  ASSERT_TRUE(ADCensor::gotRealTime);
+  EXPECT_FALSE(ADCensor::timeRequesting);
+  EXPECT_TRUE(h.log.Contains("北京时间: 1718000000"));
+  EXPECT_EQ(server.targets().size(), 1u);
+  EXPECT_EQ(server.targets()[0], std::string("/api/time/getapi.php?id=") + kId + "&key=" + kKey + "&type=1");
+  int64_t first = ADCensor::bjNow();
+  EXPECT_GE(first, 1718000001);  // counted once at once
+  h.Advance(3);
+  EXPECT_EQ(ADCensor::bjNow(), first + 3);
+  EXPECT_TRUE(ADCensor::CanShowCustom(true));
+  Settle(1);
+  EXPECT_EQ(server.targets().size(), 1u) << "the clock runs on without asking again";
+}
+
+TEST_F(LookupTest, ZeroStampMeansAskAgainOnTheNextDecision) {
+  TimeRules();
+  server.Json("/api/time/getapi.php", R"({"code":0,"msg":0})");
+  ADCensor::CanShowCustom(true);
+  Settle(1);
+  EXPECT_TRUE(h.log.Contains("时间api调用频次过快，请间隔一分钟再试: 0"));
+  EXPECT_FALSE(ADCensor::gotRealTime);
+  EXPECT_FALSE(ADCensor::timeRequesting);
+  EXPECT_FALSE(ADCensor::CanShowCustom(true));
+  Settle(2);
+  EXPECT_EQ(server.targets().size(), 2u);
+}
+
+TEST_F(LookupTest, NetworkTimeOverTrustedTls) {
+  webtest::TlsServer tls;
+  if (!tls.ok()) GTEST_SKIP() << "openssl s_server is not available";
+  // s_server answers with the file named like the request target.
+  std::string target = std::string("api/time/getapi.php?id=") + kId + "&key=" + kKey + "&type=1";
+  std::filesystem::create_directories(std::filesystem::path(tls.caFile()).parent_path() / "api/time");
+  tls.Serve(target, R"({"code":1,"msg":1734606001})");
+  TimeRules();
+  eng::Settings::SetString("ads.timeEndpoint", tls.base());
+  eng::Settings::SetString("web.caFile", tls.caFile());
+  eng::Settings::SetInt("web.timeoutMs", 3000);
+  ADCensor::CanShowCustom(true);
+  ASSERT_TRUE(webtest::StepUntil([&] { h.Step(); }, [] { return !ADCensor::timeRequesting; }));
+  EXPECT_TRUE(ADCensor::gotRealTime) << (h.log.texts().empty() ? "" : h.log.texts().back());
+  EXPECT_GE(ADCensor::bjNow(), 1734606001);
+}
+
+TEST_F(LookupTest, AccountValuesNeverReachTheLog) {
+  TimeRules();
+  HttpServer::Answer stall;
+  stall.kind = HttpServer::Answer::Kind::Stall;
+  const std::vector<std::function<void()>> answers{
+      [&] { server.Route("/api/time/getapi.php", stall); },
+      [&] { server.Json("/api/time/getapi.php", "denied", 403); },
+      [&] { server.Json("/api/time/getapi.php", "not json"); },
+      [&] { server.Json("/api/time/getapi.php", R"({"code":0,"msg":0})"); },
+      [&] { server.Json("/api/time/getapi.php", R"({"code":1,"msg":1718000000})"); },
+  };
+  size_t sent = 0;
+  for (const auto& answer : answers) {
+    answer();
+    ADCensor::CanShowCustom(true);
+    Settle(++sent);
+  }
+  // Wrong endpoints fail before sending; their texts carry no values either.
+  for (const char* endpoint : {"http://time.example", "https://127.0.0.1:1", "::"}) {
+    ResetAds();
+    Debugger::debugMode = true;
+    TimeRules();
+    eng::Settings::SetString("ads.timeEndpoint", endpoint);
+    ADCensor::CanShowCustom(true);
+    ASSERT_TRUE(webtest::StepUntil([&] { h.Step(); }, [] { return !ADCensor::timeRequesting; }));
+  }
+  EXPECT_TRUE(ADCensor::gotRealTime || h.log.Contains("北京时间"));
+  EXPECT_TRUE(h.log.Contains("Error: "));
+  for (const auto& line : h.log.lines()) {
+    EXPECT_EQ(line.text.find(kId), std::string::npos) << line.text;
+    EXPECT_EQ(line.text.find(kKey), std::string::npos) << line.text;
+  }
+}
+
+TEST_F(LookupTest, AccountValuesMustBeDigits) {
+  TimeRules();
+  eng::Settings::SetString("ads.timeKey", "1&type=2");
+  ADCensor::CanShowCustom(true);
+  EXPECT_TRUE(h.log.Contains("Error: the network-time account values must be digits"));
+  EXPECT_TRUE(server.targets().empty());
+}
+
+}  // namespace
