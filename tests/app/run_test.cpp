@@ -1,0 +1,105 @@
+// The game as a process: headless runs, the no-display message, settings.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Binary() {
+  const char* dir = std::getenv("RICOCHET_BUILD_DIR");
+  return (fs::path(dir ? dir : ".") / "ricochet").string();
+}
+
+struct Result {
+  int code;
+  std::string output;  // stdout and stderr
+};
+
+Result RunGame(const std::string& args, const std::string& env = "") {
+  std::string cmd = env + " " + Binary() + " " + args + " 2>&1";
+  Result r{-1, {}};
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+  int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    std::string t = (fs::temp_directory_path() / "ricochet-app-XXXXXX").string();
+    path = mkdtemp(t.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
+}  // namespace
+
+TEST(AppRun, HeadlessRunWritesScreenshotSettingsAndLog) {
+  TempDir t;
+  std::string dirs = " --data-dir " + (t.path / "data").string() + " --config " + (t.path / "config").string();
+  auto r = RunGame("--headless --frames 3 --size 320x180 --screenshot " + (t.path / "shot.png").string() + dirs);
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_GT(fs::file_size(t.path / "shot.png"), 1000u);
+  EXPECT_NE(Slurp(t.path / "config" / "settings.json").find("\"window.width\": 1280"), std::string::npos);
+  EXPECT_NE(Slurp(t.path / "data" / "ricochet.log").find("(headless)"), std::string::npos);
+  EXPECT_TRUE(fs::exists(t.path / "data" / "prefs.db"));
+
+  // A broken settings file: reported, replaced by the defaults, the broken copy kept.
+  std::ofstream(t.path / "config" / "settings.json") << "{ \"window.width\": 12";
+  r = RunGame("--headless --frames 1" + dirs);
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(Slurp(t.path / "config" / "settings.json").find("\"window.width\": 1280"), std::string::npos);
+  int kept = 0;
+  for (auto& e : fs::directory_iterator(t.path / "config"))
+    if (e.path().filename() != "settings.json" && Slurp(e.path()) == "{ \"window.width\": 12") ++kept;
+  EXPECT_EQ(kept, 1) << r.output;
+}
+
+TEST(AppRun, WithoutADisplayItSaysHowToRunHeadless) {
+  TempDir t;
+  auto r = RunGame("--data-dir " + t.path.string() + " --config " + t.path.string(),
+                   "env -u DISPLAY -u WAYLAND_DISPLAY");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.output.find("no display"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
+}
+
+TEST(AppRun, BadFlagsAndInformationFlags) {
+  auto r = RunGame("--frames");
+  EXPECT_EQ(r.code, 64);
+  EXPECT_NE(r.output.find("--frames needs a value"), std::string::npos) << r.output;
+  r = RunGame("--version");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.output.rfind("ricochet ", 0), 0u) << r.output;
+  r = RunGame("--help");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_NE(r.output.find("--screenshot FILE"), std::string::npos);
+  r = RunGame("--headless --frames 1 --scene 7", "RICOCHET_DATA_DIR=/tmp/ricochet-app-none RICOCHET_CONFIG_DIR=/tmp/ricochet-app-none");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.output.find("no scene 7"), std::string::npos) << r.output;
+  std::error_code ec;
+  fs::remove_all("/tmp/ricochet-app-none", ec);
+}
