@@ -12,6 +12,10 @@
 #include "engine/ui/text.h"
 #include "game/ads/admaker.h"
 #include "game/ads/commontoast.h"
+#include "game/ads/desktopads.h"
+#include "engine/host/desktophost.h"
+#include "engine/input/input.h"
+#include "engine/prefs/settings.h"
 #include "tests/game/ads/ads_fixture.h"
 
 namespace {
@@ -207,6 +211,26 @@ TEST_F(FrontEndTest, ToastFloatsUpAndRemovesItsWholeInstance) {
   h.Advance(0.2f);
   EXPECT_FALSE(alive);
   EXPECT_EQ(eng::GameObject::Find("Toast(Clone)"), nullptr);
+}
+
+// The desktop game end to end: a key asks for a rewarded video, the host's
+// placeholder counts down, and the reward is paid once.
+TEST_F(FrontEndTest, DesktopRewardedVideoPaysOnceWhenThePlaceholderEnds) {
+  eng::Settings::SetString("ads", "rewarded");
+  eng::ScopedHost desktop(MakeDesktopHost());
+  eng::GameObject::Create("Debug")->AddComponent<RewardedVideoDebugKey>();
+  eng::Input::PostKey(eng::Key::Tab, true);
+  h.Step();
+  eng::Input::PostKey(eng::Key::Tab, false);
+  auto placeholder = std::static_pointer_cast<eng::DesktopHost>(eng::HostBridge::Installed())->placeholder();
+  ASSERT_NE(placeholder, nullptr);
+  h.Advance(2.5f);
+  EXPECT_EQ(h.log.Count("Test reward paid"), 0);
+  h.Advance(1);
+  EXPECT_EQ(h.log.Count("Test reward paid"), 1);
+  EXPECT_NE(eng::GameObject::Find("Toast(Clone)"), nullptr);
+  h.Advance(3);
+  EXPECT_EQ(h.log.Count("Test reward paid"), 1);
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+#include "game/ads/desktopads.h"
+
+#include <string>
+
+#include "engine/core/debug.h"
+#include "engine/host/desktophost.h"
+#include "engine/reflection/typeregistry.h"
+#include "game/ads/admanager.h"
+#include "game/ads/commontoast.h"
+#include "game/localization/localizor.h"
+
+namespace {
+std::string Loc(const char* key) { return Localizor::GetLoc(key).value_or(key); }
+}  // namespace
+
+std::shared_ptr<eng::DesktopHost> MakeDesktopHost() {
+  eng::DesktopHostConfig cfg = eng::DesktopHostConfig::FromSettings();
+  cfg.titleText = Loc("Advertisement");
+  cfg.rewardedText = Loc("Reward in %d s");
+  cfg.closeText = Loc("Close");
+  eng::Debug::Log(std::string("Desktop host: ads ") + eng::AdsModeName(cfg.ads));
+  return std::make_shared<eng::DesktopHost>(std::move(cfg));
+}
+
+void RequestTestRewardedVideo() {
+  ADManager::ShowAD(
+      ADManager::ADName::DoubleAwardVideo,
+      [] {
+        eng::Debug::Log("Test reward paid");
+        CommonToast::Toast(Loc("Rewards"));
+      },
+      false);
+}
+
+void RewardedVideoDebugKey::Update() {
+  if (eng::Input::GetKeyDown(key)) RequestTestRewardedVideo();
+}
+
+ENG_REGISTER(Game, "", RewardedVideoDebugKey, eng::Behaviour) {
+  t.Field("key", &RewardedVideoDebugKey::key);
+}
