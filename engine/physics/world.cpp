@@ -791,14 +791,16 @@ void PhysicsWorld::SweepContinuous() {
                 hit = true;
                 break;
               }
-              b2ShapeCastInput in;
+              b2TOIInput in;
               in.proxyA.Set(g->GetShape(), gc);
               in.proxyB.Set(shape, child);
-              in.transformA = xg;
-              in.transformB = path[k];
-              in.translationB = path[k + 1].p - path[k].p;
-              b2ShapeCastOutput out;
-              if (in.translationB.LengthSquared() > 0 && b2ShapeCast(&out, &in) && out.lambda <= 1.0f) hit = true;
+              in.sweepA = {b2Vec2(0, 0), xg.p, xg.p, xg.q.GetAngle(), xg.q.GetAngle(), 0};
+              in.sweepB = {b2Vec2(0, 0), path[k].p, path[k + 1].p, path[k].q.GetAngle(), path[k + 1].q.GetAngle(), 0};
+              in.tMax = 1.0f;
+              b2TOIOutput out;
+              b2TimeOfImpact(&out, &in);
+              hit = out.state == b2TOIOutput::e_touching || out.state == b2TOIOutput::e_overlapped ||
+                    out.state == b2TOIOutput::e_failed;
             }
           }
           if (!hit) continue;
