@@ -128,6 +128,12 @@ TEST_F(LocalizationTest, SelectorIsFoundOrCreatedAndSurvivesSceneLoads) {
   eng::DestroyImmediate(later->gameObject());
   EXPECT_EQ(LanguageSelector::Instance(), own);
 
+  // A scene load leaves the selector and its language alone.
+  eng::SceneManager::RegisterScene(7, "Other", [] {});
+  eng::SceneManager::LoadSceneNow(7);
+  EXPECT_EQ(LanguageSelector::Instance(), own);
+  EXPECT_EQ(Localizor::GetLoc("Money"), "Coins");
+
   EXPECT_EQ(LanguageSelector::LanguageList(), (std::vector<L>{L::CN, L::EN}));
 }
 
