@@ -131,8 +131,9 @@ TEST_F(ReflectionUtilsTest, SingletonMembersThroughTheStaticInstance) {
   for (const Miss& m : misses) {
     SCOPED_TRACE(m.what);
     EXPECT_FALSE(ReflectionUtils::SetSingletonField(type, m.singleton, m.member, 3.0f, true, m.flags));
-    if (std::string(m.what) != "read-only member")
+    if (std::string(m.what) != "read-only member") {
       EXPECT_FALSE(ReflectionUtils::GetSingletonProperty(type, m.singleton, m.member, true, m.flags).has_value());
+    }
   }
   EXPECT_EQ(ReflectionUtils::GetSingletonInstance(nullptr, "Instance"), nullptr);
 }
