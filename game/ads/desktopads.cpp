@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/application.h"
 #include "engine/core/debug.h"
 #include "engine/host/desktophost.h"
 #include "engine/reflection/typeregistry.h"
@@ -19,7 +20,14 @@ std::shared_ptr<eng::DesktopHost> MakeDesktopHost() {
   cfg.rewardedText = Loc("Reward in %d s");
   cfg.closeText = Loc("Close");
   eng::Debug::Log(std::string("Desktop host: ads ") + eng::AdsModeName(cfg.ads));
-  return std::make_shared<eng::DesktopHost>(std::move(cfg));
+  auto host = std::make_shared<eng::DesktopHost>(std::move(cfg));
+  // A run without a window (tests, automation) never starts a browser.
+  if (eng::Application::isHeadless)
+    host->openUrl = [](const std::string&) {
+      eng::Debug::Log("Desktop host: headless run, page not opened");
+      return true;
+    };
+  return host;
 }
 
 void RequestTestRewardedVideo() {

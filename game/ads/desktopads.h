@@ -10,7 +10,8 @@ class DesktopHost;
 
 // The desktop host as the game wants it: configured from the settings file
 // ("ads", "host.email", "host.policyUrl", "host.moreGameUrl") with the
-// placeholder's texts in the player's language. The app installs it:
+// placeholder's texts in the player's language. In a headless run it never
+// starts a browser. The app installs it:
 //
 //   eng::HostBridge::Install(MakeDesktopHost());
 std::shared_ptr<eng::DesktopHost> MakeDesktopHost();
