@@ -1,5 +1,6 @@
 #include "game/weapons/inputmanager.h"
 
+#include "engine/core/gameobject.h"
 #include "engine/input/input.h"
 #include "engine/input/playerinput.h"
 #include "engine/reflection/typeregistry.h"
