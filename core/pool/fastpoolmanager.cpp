@@ -100,7 +100,6 @@ FastPool* FastPoolManager::GetPool(eng::GameObject* sourceTemplate, int32_t prel
 }
 
 FastPool* FastPoolManager::GetPool(int32_t id, eng::GameObject* sourceTemplate, bool) {
-  if (FastPool* existing = FindPool(id)) return existing;
   if (!sourceTemplate) {
     eng::Debug::LogError("Trying to get pool for null object");
     return nullptr;
