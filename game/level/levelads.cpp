@@ -1,6 +1,8 @@
 #include "game/level/levelads.h"
 
 #include "engine/core/debug.h"
+#include "game/ads/admanager.h"
+#include "game/ads/commontoast.h"
 
 namespace LevelAds {
 
@@ -32,8 +34,16 @@ void Show(Point point, std::function<void()> callback) {
     h(point, std::move(callback));
     return;
   }
-  // No ad front-end in this build: the request is refused, so no reward.
-  (void)point;
+  ADManager::ADName name = ADManager::ADName::None;
+  switch (point) {
+    case Point::StartAD: name = ADManager::ADName::StartAD; break;
+    case Point::WinAD: name = ADManager::ADName::WinAD; break;
+    case Point::LoseAD: name = ADManager::ADName::LoseAD; break;
+    case Point::DoubleAwardVideo: name = ADManager::ADName::DoubleAwardVideo; break;
+    case Point::PopInGameAD: name = ADManager::ADName::PopInGameAD; break;
+    case Point::BackAD: name = ADManager::ADName::BackAD; break;
+  }
+  ADManager::ShowAD(name, std::move(callback), false);
 }
 
 void Toast(const std::string& text) {
@@ -41,7 +51,7 @@ void Toast(const std::string& text) {
     h(text);
     return;
   }
-  eng::Debug::Log(text);
+  CommonToast::Toast(text);
 }
 
 void SetHooksForTesting(ShowHook show, ToastHook toast) {

@@ -3,8 +3,9 @@
 #include <string>
 
 // The advertisement points the level scene uses, and the one way it asks for
-// them. Requests go to the ad front-end; a callback runs only when a
-// rewarded video was watched to the end, and never when the ad is refused.
+// them. Requests go to the ad front-end (ADManager::ShowAD, never
+// restricted); a callback runs only when a rewarded video was watched to the
+// end, and never when the ad is refused.
 namespace LevelAds {
 
 enum class Point { StartAD, WinAD, LoseAD, DoubleAwardVideo, PopInGameAD, BackAD };
