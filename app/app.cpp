@@ -64,7 +64,7 @@ int RunHeadless(const Options& o) {
   eng::SceneManager::LoadSceneNow(o.scene);
   int64_t bound = FrameBound(o, kFrame);
   for (int64_t i = 0; bound < 0 || i < bound; ++i) {
-    if (stopSignal || eng::Application::quitRequested) break;
+    if (StopRequested() || eng::Application::quitRequested) break;
     eng::Runtime::Get().Frame(kFrame);
   }
   if (!o.screenshot.empty()) {
@@ -75,6 +75,8 @@ int RunHeadless(const Options& o) {
 }
 
 }  // namespace
+
+bool StopRequested() { return stopSignal; }
 
 const char* DefaultSettingsJson() {
   return R"({

@@ -14,6 +14,9 @@ int Run(const Options& options, const std::string& program);
 // the source tree's data/ (when run from the build tree).
 std::string GameDataDirectory(const Options& options);
 
+// True once SIGINT or SIGTERM arrived: runs end after the current frame, saving.
+bool StopRequested();
+
 // The settings written when settings.json is first made.
 const char* DefaultSettingsJson();
 

@@ -1,5 +1,7 @@
 #include "app/desktop.h"
 
+#include "app/app.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -266,11 +268,11 @@ int Desktop::Run() {
   double last = seconds();
   double played = 0;
   int64_t frames = 0;
-  while (!quit_ && !Application::quitRequested) {
+  while (!quit_ && !Application::quitRequested && !StopRequested()) {
     Pump();
     if (quit_) break;
     if (paused_) {
-      SDL_WaitEventTimeout(nullptr, 100);
+      SDL_WaitEventTimeout(nullptr, 100);  // also notices a stop signal soon
       last = seconds();  // no catch-up after a pause
       continue;
     }

@@ -2,7 +2,9 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <vector>
@@ -273,11 +275,34 @@ void AudioListener::SetPause(bool paused) {
 
 bool AudioListener::pause() { return A().listenerPaused; }
 
+namespace {
+// Linux machines without sound hardware or a sound server make ALSA print a
+// screenful of errors when asked; look first and say it in one line.
+bool SoundOutputLikely() {
+#if defined(__linux__)
+  if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;
+  std::error_code ec;
+  if (std::filesystem::exists("/dev/snd", ec)) return true;
+  if (const char* run = std::getenv("XDG_RUNTIME_DIR")) {
+    std::filesystem::path r(run);
+    if (std::filesystem::exists(r / "pulse" / "native", ec) || std::filesystem::exists(r / "pipewire-0", ec)) return true;
+  }
+  return false;
+#else
+  return true;
+#endif
+}
+}  // namespace
+
 bool Audio::Open() {
   AudioState& s = A();
   if (s.open) return true;
   if (s.triedOpen) return false;
   s.triedOpen = true;
+  if (!SoundOutputLikely()) {
+    Debug::Log("No sound device found; playing silently");
+    return false;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Debug::LogWarning(std::string("No audio device, playing silently: ") + SDL_GetError());
     return false;

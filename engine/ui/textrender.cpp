@@ -580,8 +580,12 @@ TextImage Rasterise(const TextRequest& r) {
   TextImage out;
   Layout l = DoLayout(r);
   out.size = {l.width, l.height};
-  int w = static_cast<int>(l.width), h = static_cast<int>(std::ceil(l.height));
-  if (w <= 0 || h <= 0) return out;
+  // Glyphs may reach past their advance (italics, kerning inside a piece):
+  // a margin on the right keeps the last letter whole. Alignment uses the
+  // laid-out size, not the picture's.
+  int margin = std::max(2, r.pixelSize / 6);
+  int w = static_cast<int>(l.width) + margin, h = static_cast<int>(std::ceil(l.height));
+  if (l.width <= 0 || h <= 0) return out;
   std::vector<uint32_t> px(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
   int align = HorizontalAlign(r.alignment);
   float y = 0;
