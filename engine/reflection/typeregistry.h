@@ -125,28 +125,29 @@ class TypeBuilder {
     static_assert(ValueTraits<F>::supported, "field type cannot be reflected; use Property");
     info_.fields.push_back({name, typeid(F).name(), false,
                             [member](const void* self) { return ValueTraits<F>::ToValue(static_cast<const T*>(self)->*member); },
-                            [member](void* self, const Value& v) { return ValueTraits<F>::FromValue(v, static_cast<T*>(self)->*member); }});
+                            [member](void* self, const Value& v) { return ValueTraits<F>::FromValue(v, static_cast<T*>(self)->*member); },
+                            {}});
     return *this;
   }
   // A computed, read-only value (e.g. the size of a list).
   template <typename G>
   TypeBuilder& Property(const std::string& name, G getter) {
     info_.fields.push_back({name, "computed", false,
-                            [getter](const void* self) { return Value(getter(*static_cast<const T*>(self))); }, nullptr});
+                            [getter](const void* self) { return Value(getter(*static_cast<const T*>(self))); }, nullptr, {}});
     return *this;
   }
   template <typename F>
   TypeBuilder& Static(const std::string& name, F* variable) {
     static_assert(ValueTraits<F>::supported, "static type cannot be reflected; use StaticProperty");
     info_.fields.push_back({name, typeid(F).name(), true, [variable](const void*) { return ValueTraits<F>::ToValue(*variable); },
-                            [variable](void*, const Value& v) { return ValueTraits<F>::FromValue(v, *variable); }});
+                            [variable](void*, const Value& v) { return ValueTraits<F>::FromValue(v, *variable); }, {}});
     return *this;
   }
   // A static handle to a live object (`static inline Ref<T> Instance`);
   // dumps and reflection follow it to the object's own fields.
   template <typename R>
   TypeBuilder& StaticInstance(const std::string& name, R* handle) {
-    FieldInfo f{name, "object", true, [handle](const void*) { return Value(ToText(static_cast<bool>(*handle))); }, nullptr};
+    FieldInfo f{name, "object", true, [handle](const void*) { return Value(ToText(static_cast<bool>(*handle))); }, nullptr, {}};
     f.getObject = [handle](const void*) -> Object* { return handle->get(); };
     info_.fields.push_back(std::move(f));
     return *this;
@@ -156,14 +157,14 @@ class TypeBuilder {
   TypeBuilder& ObjectField(const std::string& name, R T::*member) {
     FieldInfo f{name, "object", false,
                 [member](const void* self) { return Value(ToText(static_cast<bool>(static_cast<const T*>(self)->*member))); },
-                nullptr};
+                nullptr, {}};
     f.getObject = [member](const void* self) -> Object* { return (static_cast<const T*>(self)->*member).get(); };
     info_.fields.push_back(std::move(f));
     return *this;
   }
   template <typename G>
   TypeBuilder& StaticProperty(const std::string& name, G getter) {
-    info_.fields.push_back({name, "computed", true, [getter](const void*) { return Value(getter()); }, nullptr});
+    info_.fields.push_back({name, "computed", true, [getter](const void*) { return Value(getter()); }, nullptr, {}});
     return *this;
   }
   template <typename B>
