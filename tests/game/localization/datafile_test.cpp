@@ -78,10 +78,11 @@ std::string Unescape(const std::string& literal) {
 }
 
 // Every key written as a literal in a lookup call in the game's sources.
-std::set<std::string> KeysUsedByCode() {
+std::set<std::string> ScanSources() {
   namespace fs = std::filesystem;
   const fs::path root = fs::path(RICOCHET_SOURCE_DATA).parent_path();
-  const std::regex call(R"re((?:GetLoc|GetText|GetLocOnRichText)\(\s*"((?:[^"\\]|\\.)*)")re");
+  // Localizor's calls, and the small Loc("...") wrappers screens write around them.
+  const std::regex call(R"re(\b(?:GetLoc|GetLocOnRichText|Localizor::GetText|Loc)\(\s*"((?:[^"\\]|\\.)*)")re");
   std::set<std::string> keys;
   for (const char* dir : {"game", "content", "app"}) {
     if (!fs::is_directory(root / dir)) continue;
@@ -96,6 +97,11 @@ std::set<std::string> KeysUsedByCode() {
       for (std::sregex_iterator it(src.begin(), src.end(), call), end; it != end; ++it) keys.insert(Unescape((*it)[1]));
     }
   }
+  return keys;
+}
+
+const std::set<std::string>& KeysUsedByCode() {
+  static const std::set<std::string> keys = ScanSources();
   return keys;
 }
 
