@@ -6,6 +6,9 @@ namespace eng {
 struct Quaternion {
   float x = 0, y = 0, z = 0, w = 1;
 
+  constexpr Quaternion() = default;
+  constexpr Quaternion(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+
   static constexpr Quaternion identity() { return {0, 0, 0, 1}; }
   // Degrees, applied z, then x, then y (the usual game-engine order).
   static Quaternion Euler(float xDeg, float yDeg, float zDeg);

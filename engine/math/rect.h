@@ -6,6 +6,9 @@ namespace eng {
 struct Rect {
   float x = 0, y = 0, width = 0, height = 0;
 
+  constexpr Rect() = default;
+  constexpr Rect(float x_, float y_, float w, float h) : x(x_), y(y_), width(w), height(h) {}
+
   constexpr Vector2 min() const { return {x, y}; }
   constexpr Vector2 max() const { return {x + width, y + height}; }
   constexpr Vector2 center() const { return {x + width / 2, y + height / 2}; }
