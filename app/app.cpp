@@ -6,6 +6,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/desktop.h"
@@ -66,6 +67,7 @@ int RunHeadless(const Options& o) {
   for (int64_t i = 0; bound < 0 || i < bound; ++i) {
     if (StopRequested() || eng::Application::quitRequested) break;
     eng::Runtime::Get().Frame(kFrame);
+    if (i == 0) ReportFirstFrame();
   }
   if (!o.screenshot.empty()) {
     if (!eng::RenderToPng(o.screenshot, w, h)) return 1;
@@ -75,6 +77,13 @@ int RunHeadless(const Options& o) {
 }
 
 }  // namespace
+
+void ReportFirstFrame() {
+  static const bool wanted = std::getenv("RICOCHET_REPORT_FIRST_FRAME") != nullptr;
+  if (!wanted) return;
+  std::fputs("first frame presented\n", stdout);
+  std::fflush(stdout);
+}
 
 bool StopRequested() { return stopSignal; }
 

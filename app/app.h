@@ -14,6 +14,10 @@ int Run(const Options& options, const std::string& program);
 // the source tree's data/ (when run from the build tree).
 std::string GameDataDirectory(const Options& options);
 
+// With RICOCHET_REPORT_FIRST_FRAME set, prints "first frame presented" on
+// standard output once the first frame is on screen (start-up benchmark).
+void ReportFirstFrame();
+
 // True once SIGINT or SIGTERM arrived: runs end after the current frame, saving.
 bool StopRequested();
 

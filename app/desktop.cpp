@@ -280,7 +280,7 @@ int Desktop::Run() {
     double dt = now - last;
     last = now;
     Runtime::Get().Frame(static_cast<float>(dt));
-    ++frames;
+    if (++frames == 1) ReportFirstFrame();
     played += dt;
     if (fullscreenAction_.WasPressedThisFrame()) ToggleFullscreen();
     if (options_.frames >= 0 && frames >= options_.frames) break;

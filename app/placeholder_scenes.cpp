@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/audio/audioclip.h"
+#include "engine/audio/audiosource.h"
 #include "engine/core/debug.h"
 #include "engine/core/gameobject.h"
 #include "engine/core/recttransform.h"
@@ -73,6 +75,7 @@ class PlaceholderCard : public Behaviour {
     ++clicks;
     Debug::Log(Concat("Placeholder button clicked: ", clicks));
     if (clickText) clickText->SetText(Concat("Clicks: ", clicks));
+    if (auto* sfx = GetComponent<AudioSource>()) sfx->PlayOneShot(SoundBank::Get(clicks % 5 == 0 ? "win" : "click"));
   }
 
   void Update() override {
@@ -103,6 +106,7 @@ void BuildCard(int index) {
 
   auto* card = GameObject::Create("PlaceholderCard");
   card->AddComponent<PlayerInput>();
+  card->AddComponent<AudioSource>()->playOnAwake = false;
   auto* ctl = card->AddComponent<PlaceholderCard>();
   ctl->sceneIndex = index;
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/audio/audioclip.h"
@@ -49,6 +50,57 @@ const std::vector<float>& AudioClip::data() const {
 }
 
 namespace {
+
+// SDL_mixer is loaded when a sound device is opened, not at start-up: its
+// codec libraries are many, and headless runs and tools never need them.
+struct MixApi {
+  int (*OpenAudio)(int, Uint16, int, int) = nullptr;
+  int (*QuerySpec)(int*, Uint16*, int*) = nullptr;
+  int (*AllocateChannels)(int) = nullptr;
+  int (*PlayChannelTimed)(int, Mix_Chunk*, int, int) = nullptr;
+  int (*HaltChannel)(int) = nullptr;
+  int (*Playing)(int) = nullptr;
+  int (*Volume)(int, int) = nullptr;
+  void (*Pause)(int) = nullptr;
+  void (*Resume)(int) = nullptr;
+  Mix_Chunk* (*QuickLoad_RAW)(Uint8*, Uint32) = nullptr;
+  void (*FreeChunk)(Mix_Chunk*) = nullptr;
+  void (*CloseAudio)() = nullptr;
+  void* handle = nullptr;
+
+  bool Load() {
+    if (handle) return true;
+    handle = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
+    if (!handle) return false;
+    bool ok = true;
+    auto get = [&](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_LoadFunction(handle, name));
+      ok = ok && fn;
+    };
+    get(OpenAudio, "Mix_OpenAudio");
+    get(QuerySpec, "Mix_QuerySpec");
+    get(AllocateChannels, "Mix_AllocateChannels");
+    get(PlayChannelTimed, "Mix_PlayChannelTimed");
+    get(HaltChannel, "Mix_HaltChannel");
+    get(Playing, "Mix_Playing");
+    get(Volume, "Mix_Volume");
+    get(Pause, "Mix_Pause");
+    get(Resume, "Mix_Resume");
+    get(QuickLoad_RAW, "Mix_QuickLoad_RAW");
+    get(FreeChunk, "Mix_FreeChunk");
+    get(CloseAudio, "Mix_CloseAudio");
+    if (!ok) {
+      SDL_UnloadObject(handle);
+      handle = nullptr;
+    }
+    return ok;
+  }
+};
+
+MixApi& Mix() {
+  static MixApi api;
+  return api;
+}
 
 struct Voice {
   std::shared_ptr<detail::Life> owner;
@@ -105,7 +157,7 @@ Mix_Chunk* ChunkFor(const AudioClip& clip) {
     return nullptr;
   }
   Uint32 len = static_cast<Uint32>(cvt.needed ? cvt.len_cvt : bytes);
-  Mix_Chunk* chunk = Mix_QuickLoad_RAW(cvt.buf, len);
+  Mix_Chunk* chunk = Mix().QuickLoad_RAW(cvt.buf, len);
   s.chunks[key] = {clip, cvt.buf, chunk};
   return chunk;
 }
@@ -119,14 +171,14 @@ int MixVolume(const Voice& v) {
 
 bool Finished(const Voice& v) {
   if (!v.owner || !v.owner->alive) return true;
-  if (v.channel >= 0) return !Mix_Playing(v.channel);
+  if (v.channel >= 0) return !Mix().Playing(v.channel);
   if (v.loop) return false;
   double t = (v.pausedAt >= 0 ? v.pausedAt : (A().listenerPaused ? A().listenerPausedAt : Now())) - v.start;
   return t >= v.clip.length();
 }
 
 void StopVoice(Voice& v) {
-  if (v.channel >= 0) Mix_HaltChannel(v.channel);
+  if (v.channel >= 0) Mix().HaltChannel(v.channel);
   v.channel = -1;
 }
 
@@ -143,7 +195,7 @@ class AudioSubsystem : public Subsystem {
     Cleanup();
     if (!A().open) return;
     for (auto& v : A().voices)
-      if (v.channel >= 0) Mix_Volume(v.channel, MixVolume(v));
+      if (v.channel >= 0) Mix().Volume(v.channel, MixVolume(v));
   }
   void SceneUnloading(Scene*) override { Cleanup(); }
 };
@@ -167,10 +219,10 @@ void StartVoice(AudioSource* src, const AudioClip& clip, bool oneShot, float vol
   ++s.plays;
   if (s.open) {
     if (Mix_Chunk* chunk = ChunkFor(clip)) {
-      int ch = Mix_PlayChannel(-1, chunk, v.loop ? -1 : 0);
-      if (ch < 0 && Mix_AllocateChannels(-1) < 128) {  // all busy: make room
-        Mix_AllocateChannels(Mix_AllocateChannels(-1) * 2);
-        ch = Mix_PlayChannel(-1, chunk, v.loop ? -1 : 0);
+      int ch = Mix().PlayChannelTimed(-1, chunk, v.loop ? -1 : 0, -1);
+      if (ch < 0 && Mix().AllocateChannels(-1) < 128) {  // all busy: make room
+        Mix().AllocateChannels(Mix().AllocateChannels(-1) * 2);
+        ch = Mix().PlayChannelTimed(-1, chunk, v.loop ? -1 : 0, -1);
       }
       v.channel = ch;
       if (ch >= 0) {
@@ -178,7 +230,7 @@ void StartVoice(AudioSource* src, const AudioClip& clip, bool oneShot, float vol
         for (auto& o : s.voices)
           if (o.channel == ch) o.channel = -2;
         std::erase_if(s.voices, [](const Voice& o) { return o.channel == -2; });
-        Mix_Volume(ch, MixVolume(v));
+        Mix().Volume(ch, MixVolume(v));
       }
     }
     if (v.channel < 0) return;
@@ -221,7 +273,7 @@ void AudioSource::Pause() {
   ForVoices(this, true, [](Voice& v) {
     if (v.pausedAt >= 0) return;
     v.pausedAt = Now();
-    if (v.channel >= 0) Mix_Pause(v.channel);
+    if (v.channel >= 0) Mix().Pause(v.channel);
   });
 }
 
@@ -230,7 +282,7 @@ void AudioSource::UnPause() {
     if (v.pausedAt < 0) return;
     v.start += Now() - v.pausedAt;
     v.pausedAt = -1;
-    if (v.channel >= 0) Mix_Resume(v.channel);
+    if (v.channel >= 0) Mix().Resume(v.channel);
   });
 }
 
@@ -264,12 +316,12 @@ void AudioListener::SetPause(bool paused) {
   s.listenerPaused = paused;
   if (paused) {
     s.listenerPausedAt = Now();
-    if (s.open) Mix_Pause(-1);
+    if (s.open) Mix().Pause(-1);
   } else {
     double gap = Now() - s.listenerPausedAt;
     for (auto& v : s.voices)
       if (v.pausedAt < 0) v.start += gap;
-    if (s.open) Mix_Resume(-1);
+    if (s.open) Mix().Resume(-1);
   }
 }
 
@@ -307,13 +359,18 @@ bool Audio::Open() {
     Debug::LogWarning(std::string("No audio device, playing silently: ") + SDL_GetError());
     return false;
   }
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    Debug::LogWarning(std::string("No audio device, playing silently: ") + Mix_GetError());
+  if (!Mix().Load()) {
+    Debug::LogWarning(std::string("Sound library could not be loaded, playing silently: ") + SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  Mix_QuerySpec(&s.freq, &s.format, &s.channels);
-  Mix_AllocateChannels(32);
+  if (Mix().OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    Debug::LogWarning(std::string("No audio device, playing silently: ") + SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  Mix().QuerySpec(&s.freq, &s.format, &s.channels);
+  Mix().AllocateChannels(32);
   s.open = true;
   return true;
 }
@@ -321,14 +378,14 @@ bool Audio::Open() {
 void Audio::Close() {
   AudioState& s = A();
   if (!s.open) return;
-  Mix_HaltChannel(-1);
+  Mix().HaltChannel(-1);
   for (auto& v : s.voices) v.channel = -1;
   for (auto& [k, c] : s.chunks) {
-    if (c.chunk) Mix_FreeChunk(c.chunk);
+    if (c.chunk) Mix().FreeChunk(c.chunk);
     SDL_free(c.buf);
   }
   s.chunks.clear();
-  Mix_CloseAudio();
+  Mix().CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   s.open = false;
   s.triedOpen = false;
