@@ -256,8 +256,11 @@ void MeshBuilder::FillPolygon(std::span<const Vector2> contourIn, const Paint& p
     mesh_.vertices.push_back({c[i], aa_ ? normals[i] * -0.5f : Vector2{}, {}, colors[i]});
   }
   bool convex = IsConvex(c);
-  if (convex && paint.kind == Paint::Kind::Radial) {
-    // A centre vertex makes the radial gradient show.
+  if (convex && (paint.kind == Paint::Kind::Radial || c.size() > 4)) {
+    // A fan around a centre vertex: it makes a radial gradient show, and its
+    // triangles have small bounding boxes, which is what a software
+    // rasteriser pays for (a fan from a corner makes every triangle span
+    // the whole shape).
     Vector2 centre;
     for (Vector2 p : c) centre += p;
     centre = centre / static_cast<float>(c.size());
@@ -311,8 +314,25 @@ void MeshBuilder::StrokeContour(std::span<const Vector2> contourIn, float width,
 void MeshBuilder::StrokePolyline(std::span<const Vector2> pointsIn, bool closed, float w0, float w1, Color c0,
                                  Color c1, bool roundCaps) {
   auto pts = Dedup(pointsIn, closed);
+  if (pts.size() < 2 || (w0 <= 0 && w1 <= 0)) return;
+  {
+    // Long segments are cut into pieces of at most ~40 pixels: a software
+    // rasteriser scans each triangle's bounding box, and a long diagonal
+    // triangle's box is mostly empty.
+    float maxLen = 40.0f / ppu_;
+    std::vector<Vector2> cut;
+    size_t segCount = closed ? pts.size() : pts.size() - 1;
+    for (size_t i = 0; i < segCount; ++i) {
+      Vector2 a = pts[i], b = pts[(i + 1) % pts.size()];
+      cut.push_back(a);
+      int pieces = static_cast<int>((b - a).magnitude() / maxLen);
+      pieces = std::min(pieces, 256);
+      for (int k = 1; k < pieces; ++k) cut.push_back(Vector2::Lerp(a, b, static_cast<float>(k) / static_cast<float>(pieces)));
+    }
+    if (!closed) cut.push_back(pts.back());
+    pts = std::move(cut);
+  }
   size_t n = pts.size();
-  if (n < 2 || (w0 <= 0 && w1 <= 0)) return;
   if (closed && n < 3) closed = false;
   // Fraction of length at each point, for width and colour.
   std::vector<float> t(n, 0);
@@ -400,6 +420,7 @@ struct CachedTexture {
   uint64_t version = 0;
   bool smooth = true;
   bool scaleSet = false;
+  bool opaque = false;  // every texel fully opaque
 };
 
 using TextureCache = std::unordered_map<const Texture::Data*, CachedTexture>;
@@ -409,7 +430,7 @@ std::unordered_map<SDL_Renderer*, TextureCache>& Caches() {
   return caches;
 }
 
-SDL_Texture* Upload(SDL_Renderer* r, const Texture& t) {
+SDL_Texture* Upload(SDL_Renderer* r, const Texture& t, bool* opaque) {
   const auto& data = t.data();
   if (!data || data->width <= 0 || data->height <= 0) return nullptr;
   auto& cache = Caches()[r];
@@ -431,6 +452,7 @@ SDL_Texture* Upload(SDL_Renderer* r, const Texture& t) {
   if (e.version != data->version) {
     SDL_UpdateTexture(e.texture, nullptr, data->argb.data(), data->width * 4);
     e.version = data->version;
+    e.opaque = std::all_of(data->argb.begin(), data->argb.end(), [](uint32_t p) { return (p >> 24) == 0xff; });
   }
   if (!e.scaleSet || e.smooth != data->smooth) {
     SDL_SetTextureScaleMode(e.texture, data->smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
@@ -438,6 +460,7 @@ SDL_Texture* Upload(SDL_Renderer* r, const Texture& t) {
     e.scaleSet = true;
   }
   e.source = data;
+  if (opaque) *opaque = e.opaque;
   return e.texture;
 }
 
@@ -462,18 +485,38 @@ struct Painter::Impl {
   std::vector<SDL_Vertex> verts;
   std::vector<int> indices;
   SDL_Texture* batchTexture = nullptr;
-  bool batchHasTexture = false;
+  // SDL's software rasteriser blends each triangle through a scratch surface,
+  // which is slow; opaque triangles are sent in runs without blending there.
+  bool software = false;
+  bool batchOpaque = false;
   std::vector<SDL_Rect> clips;
   Stats stats;
 
+  void Queue(int a, int b, int c, bool opaque) {
+    if (software && opaque != batchOpaque) {
+      SendIndices();  // the vertices stay: later triangles of this mesh use them
+      batchOpaque = opaque;
+    }
+    indices.insert(indices.end(), {a, b, c});
+  }
+
   void FlushBatch() {
+    SendIndices();
+    verts.clear();
+  }
+
+  void SendIndices() {
     if (!indices.empty() && renderer) {
+      if (software) {
+        SDL_BlendMode mode = batchOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        if (batchTexture) SDL_SetTextureBlendMode(batchTexture, mode);
+        else SDL_SetRenderDrawBlendMode(renderer, mode);
+      }
       SDL_RenderGeometry(renderer, batchTexture, verts.data(), static_cast<int>(verts.size()), indices.data(),
                          static_cast<int>(indices.size()));
       stats.drawCalls++;
       stats.triangles += static_cast<int>(indices.size() / 3);
     }
-    verts.clear();
     indices.clear();
   }
 };
@@ -481,6 +524,13 @@ struct Painter::Impl {
 Painter::Painter(SDL_Renderer* renderer) : impl_(std::make_unique<Impl>()) {
   impl_->renderer = renderer;
   if (renderer) {
+    SDL_RendererInfo info;
+    // SDL's software rasteriser snaps to whole pixels, so a one-pixel soft
+    // rim cannot show there; offscreen pictures supersample instead.
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+      antiAlias = false;
+      impl_->software = true;
+    }
     SDL_GetRendererOutputSize(renderer, &impl_->width, &impl_->height);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(renderer, nullptr);
@@ -554,6 +604,7 @@ void Painter::Clear(Color c) {
 float Painter::PixelsPerUnit() const { return std::sqrt(std::fabs(transform_.Determinant())) * pixelScale_; }
 
 void Painter::FillRect(Rect r, const Paint& paint) {
+  if (impl_->software && impl_->renderer && transform_.b == 0 && transform_.c == 0 && FillRectFast(r, paint)) return;
   MeshBuilder b(scratch_, PixelsPerUnit(), antiAlias);
   b.FillPolygon(b.RectContour(r), paint);
   DrawMesh(scratch_);
@@ -641,6 +692,7 @@ void Painter::DrawTexture(const Texture& t, Rect dst, Color tint, Rect uv) {
 
 void Painter::DrawTextureQuad(const Texture& t, const Vector2 corners[4], Color tint, Rect uv) {
   if (!t.valid()) return;
+  if (impl_->software && impl_->renderer && CopyRectangle(t, corners, tint, uv)) return;
   scratch_.texture = t;
   MeshBuilder b(scratch_, 1, false);
   b.TexturedQuad(corners, uv, tint);
@@ -649,11 +701,89 @@ void Painter::DrawTextureQuad(const Texture& t, const Vector2 corners[4], Color 
   scratch_.texture = Texture();
 }
 
+bool Painter::FillRectFast(Rect r, const Paint& paint) {
+  // Axis-aligned fills on the software renderer go to its rectangle filler
+  // (a vertical gradient as thin bands), not the triangle scanner.
+  if (paint.kind == Paint::Kind::Radial) return false;
+  if (paint.kind == Paint::Kind::Linear && std::fabs(paint.to.x - paint.from.x) > 1e-6f) return false;
+  Affine2 T = Affine2::Scale({pixelScale_, pixelScale_}) * transform_;
+  Vector2 a = T.Apply({r.x, r.y}), b = T.Apply({r.x + r.width, r.y + r.height});
+  float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+  impl_->FlushBatch();
+  auto fill = [&](float ya, float yb, Color c) {
+    c.a *= opacity_;
+    uint32_t p = PackARGB(c);
+    SDL_SetRenderDrawBlendMode(impl_->renderer, (p >> 24) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(impl_->renderer, static_cast<Uint8>(p >> 16), static_cast<Uint8>(p >> 8), static_cast<Uint8>(p),
+                           static_cast<Uint8>(p >> 24));
+    SDL_FRect fr{x0, ya, x1 - x0, yb - ya};
+    SDL_RenderFillRectF(impl_->renderer, &fr);
+    impl_->stats.drawCalls++;
+  };
+  if (paint.kind == Paint::Kind::Solid) {
+    fill(y0, y1, paint.color);
+    return true;
+  }
+  // Bands of about 3 pixels; the colour of each is taken at its middle in
+  // the paint's own space.
+  Affine2 inv = T.Inverse();
+  int bands = std::max(1, static_cast<int>((y1 - y0) / 3));
+  for (int i = 0; i < bands; ++i) {
+    float ya = std::floor(y0 + (y1 - y0) * static_cast<float>(i) / static_cast<float>(bands));
+    float yb = std::floor(y0 + (y1 - y0) * static_cast<float>(i + 1) / static_cast<float>(bands));
+    if (i == bands - 1) yb = y1;
+    Vector2 mid = inv.Apply({(x0 + x1) / 2, (ya + yb) / 2});
+    fill(ya, yb, paint.At(mid));
+  }
+  return true;
+}
+
+bool Painter::CopyRectangle(const Texture& t, const Vector2 corners[4], Color tint, Rect uv) {
+  // SDL's software renderer blends textured triangles pixel by pixel through
+  // a slow general path; a (turned) rectangle goes through its blitter,
+  // which is many times faster.
+  const Affine2 T = pixelScale_ == 1 ? transform_ : Affine2::Scale({pixelScale_, pixelScale_}) * transform_;
+  Vector2 c0 = T.Apply(corners[0]), c1 = T.Apply(corners[1]), c3 = T.Apply(corners[3]);
+  Vector2 u = c1 - c0, v = c3 - c0;
+  float w = u.magnitude(), h = v.magnitude();
+  if (w < 0.5f || h < 0.5f || std::fabs(Vector2::Dot(u, v)) > 1e-3f * w * h) return false;
+  int flip = SDL_FLIP_NONE;
+  if (u.x * v.y - u.y * v.x < 0) flip = SDL_FLIP_VERTICAL;  // mirrored: the rows run the other way
+  float angle = std::atan2(u.y, u.x) * 180.0f / kPi;
+  Vector2 centre = c0 + (u + v) * 0.5f;
+  bool opaque = false;
+  SDL_Texture* tex = Upload(impl_->renderer, t, &opaque);
+  if (!tex) return true;
+  impl_->FlushBatch();
+  uint32_t c = PackARGB(tint.WithAlpha(tint.a * opacity_));
+  SDL_SetTextureColorMod(tex, static_cast<Uint8>(c >> 16), static_cast<Uint8>(c >> 8), static_cast<Uint8>(c));
+  SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(c >> 24));
+  SDL_SetTextureBlendMode(tex, opaque && (c >> 24) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_Rect src{static_cast<int>(std::lround(uv.x * static_cast<float>(t.width()))),
+               static_cast<int>(std::lround(uv.y * static_cast<float>(t.height()))),
+               static_cast<int>(std::lround(uv.width * static_cast<float>(t.width()))),
+               static_cast<int>(std::lround(uv.height * static_cast<float>(t.height())))};
+  SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+  if (std::fabs(angle) < 0.01f && flip == SDL_FLIP_NONE) SDL_RenderCopyF(impl_->renderer, tex, &src, &dst);
+  else {
+    // Turning with smoothing costs the software blitter about twice as much.
+    if (!smoothTurns) SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+    SDL_RenderCopyExF(impl_->renderer, tex, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    if (!smoothTurns) SDL_SetTextureScaleMode(tex, t.smooth() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  }
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+  impl_->stats.drawCalls++;
+  impl_->stats.triangles += 2;
+  return true;
+}
+
 void Painter::DrawMesh(const Mesh& m, Color tint) {
   if (m.empty() || !impl_->renderer) return;
   SDL_Texture* tex = nullptr;
+  bool texOpaque = true;
   if (m.texture.valid()) {
-    tex = Upload(impl_->renderer, m.texture);
+    tex = Upload(impl_->renderer, m.texture, &texOpaque);
     if (!tex) return;
   }
   if (tex != impl_->batchTexture || impl_->verts.size() > 60000) {
@@ -667,12 +797,14 @@ void Painter::DrawMesh(const Mesh& m, Color tint) {
   float na = T.d * sgn, nb = -T.c * sgn, nc = -T.b * sgn, nd = T.a * sgn;
   float tr = tint.r, tg = tint.g, tb = tint.b, ta = tint.a * opacity_;
   bool plainTint = tr == 1 && tg == 1 && tb == 1 && ta == 1;
+  // Without smoothing the transparent rims are left out (and nothing is
+  // pushed), which also spares the software rasteriser their thin triangles.
+  const bool soft = antiAlias;
   int base = static_cast<int>(impl_->verts.size());
-  impl_->verts.reserve(impl_->verts.size() + m.vertices.size());
   for (const MeshVertex& v : m.vertices) {
     SDL_Vertex o;
     Vector2 p = T.Apply(v.pos);
-    if (v.fringe.x != 0 || v.fringe.y != 0) {
+    if (soft && (v.fringe.x != 0 || v.fringe.y != 0)) {
       float fx = na * v.fringe.x + nb * v.fringe.y;
       float fy = nc * v.fringe.x + nd * v.fringe.y;
       float fl = std::sqrt(fx * fx + fy * fy);
@@ -696,7 +828,18 @@ void Painter::DrawMesh(const Mesh& m, Color tint) {
     o.tex_coord = {v.uv.x, v.uv.y};
     impl_->verts.push_back(o);
   }
-  for (int i : m.indices) impl_->indices.push_back(base + i);
+  const auto& mv = m.vertices;
+  const SDL_Vertex* out = impl_->verts.data() + base;
+  auto rim = [&](int i) {
+    const MeshVertex& v = mv[static_cast<size_t>(i)];
+    return (v.color >> 24) == 0 && (v.fringe.x != 0 || v.fringe.y != 0);
+  };
+  for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+    int a = m.indices[i], b = m.indices[i + 1], c = m.indices[i + 2];
+    if (!soft && (rim(a) || rim(b) || rim(c))) continue;
+    bool opaque = texOpaque && out[a].color.a == 255 && out[b].color.a == 255 && out[c].color.a == 255;
+    impl_->Queue(base + a, base + b, base + c, opaque);
+  }
 }
 
 void Painter::Flush() {

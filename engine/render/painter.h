@@ -160,6 +160,8 @@ class Painter {
   float opacity() const { return opacity_; }
 
   bool antiAlias = true;
+  // Software targets only: whether turned pictures are sampled smoothly.
+  bool smoothTurns = true;
 
   void Clear(Color c);  // the whole target, whatever the clip
   void FillRect(Rect r, const Paint& paint);
@@ -200,6 +202,8 @@ class Painter {
   float pixelScale_ = 1;
   Mesh scratch_;
   float PixelsPerUnit() const;
+  bool CopyRectangle(const Texture& t, const Vector2 corners[4], Color tint, Rect uv);
+  bool FillRectFast(Rect r, const Paint& paint);
 };
 
 }  // namespace eng

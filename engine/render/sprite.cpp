@@ -5,6 +5,10 @@
 #include <map>
 #include <set>
 
+#include <SDL.h>
+
+#include <list>
+
 #include "engine/core/debug.h"
 #include "engine/render/builtin_sprites.h"
 
@@ -77,6 +81,12 @@ struct Sprite::Data {
   std::vector<Shape> shapes;
   ShapeBuilder builder;
   mutable std::map<std::pair<int64_t, int64_t>, std::vector<Mesh>> cache;
+  struct BakeKey {
+    int64_t w, h;
+    int ppu;
+    bool operator==(const BakeKey&) const = default;
+  };
+  mutable std::list<std::pair<BakeKey, Baked>> baked;  // most recent first
 };
 
 namespace {
@@ -206,6 +216,94 @@ const std::vector<Mesh>& Sprite::MeshesFor(Vector2 size) const {
     meshes = BuildMeshes(data_->shapes, scale, offset);
   }
   return data_->cache.emplace(key, std::move(meshes)).first->second;
+}
+
+namespace {
+
+// Draws meshes into a transparent software surface `ss` times larger than
+// the picture, then averages down and turns the premultiplied result into a
+// straight-alpha texture.
+Texture Rasterise(const std::vector<Mesh>& meshes, Rect local, float ppu, int w, int h, int ss) {
+  SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, w * ss, h * ss, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surf) return {};
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf);
+  if (!r) {
+    SDL_FreeSurface(surf);
+    return {};
+  }
+  {
+    Painter p(r);
+    p.Clear(Color::clear());
+    // local (y up) -> picture pixels (y down)
+    float k = ppu * static_cast<float>(ss);
+    p.SetTransform({k, 0, 0, -k, -local.x * k, (local.y + local.height) * k});
+    for (const Mesh& m : meshes) p.DrawMesh(m);
+    p.Flush();
+  }
+  SDL_RenderFlush(r);
+  Texture t = Texture::Create(w, h);
+  uint32_t* out = t.pixels();
+  int n = ss * ss;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint32_t a = 0, cr = 0, cg = 0, cb = 0;
+      for (int sy = 0; sy < ss; ++sy) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surf->pixels) + (y * ss + sy) * surf->pitch);
+        for (int sx = 0; sx < ss; ++sx) {
+          uint32_t px = row[x * ss + sx];
+          a += px >> 24;
+          cr += (px >> 16) & 0xff;
+          cg += (px >> 8) & 0xff;
+          cb += px & 0xff;
+        }
+      }
+      uint32_t A = (a + static_cast<uint32_t>(n) / 2) / static_cast<uint32_t>(n);
+      uint32_t R = 0, G = 0, B = 0;
+      if (a > 0) {
+        R = std::min(255u, (cr * 255 + a / 2) / a);
+        G = std::min(255u, (cg * 255 + a / 2) / a);
+        B = std::min(255u, (cb * 255 + a / 2) / a);
+      }
+      out[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = (A << 24) | (R << 16) | (G << 8) | B;
+    }
+  t.MarkChanged();
+  Painter::ForgetRenderer(r);
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(surf);
+  return t;
+}
+
+}  // namespace
+
+const Sprite::Baked& Sprite::BakedFor(Vector2 size, float pixelsPerUnit) const {
+  static const Baked none;
+  if (!data_ || size.x == 0 || size.y == 0 || !(pixelsPerUnit > 0)) return none;
+  auto q = [](float v) { return static_cast<int64_t>(std::llround(static_cast<double>(v) * 1000.0)); };
+  // Quarter-octave steps, so a scale animation re-draws the picture only
+  // when it crosses a step; the picture is never smaller than needed.
+  int step = static_cast<int>(std::ceil(std::log2(pixelsPerUnit) * 4 - 1e-4));
+  Data::BakeKey key{q(size.x), q(size.y), step};
+  auto& list = data_->baked;
+  for (auto it = list.begin(); it != list.end(); ++it)
+    if (it->first == key) {
+      if (it != list.begin()) list.splice(list.begin(), list, it);
+      return list.front().second;
+    }
+  float ppu = std::exp2(static_cast<float>(step) / 4.0f);
+  Vector2 sz{std::fabs(size.x), std::fabs(size.y)};
+  // Keep pictures within what any renderer takes.
+  float longest = std::max(sz.x, sz.y) * ppu;
+  if (longest > 4000) ppu *= 4000 / longest;
+  const float pad = 2;  // pixels of soft edge room on each side
+  int w = static_cast<int>(std::ceil(sz.x * ppu + 2 * pad));
+  int h = static_cast<int>(std::ceil(sz.y * ppu + 2 * pad));
+  Rect local{-data_->pivot.x * sz.x - pad / ppu, -data_->pivot.y * sz.y - pad / ppu, static_cast<float>(w) / ppu,
+             static_cast<float>(h) / ppu};
+  int ss = static_cast<int64_t>(w) * h > (1 << 20) ? 1 : 3;
+  Baked b{Rasterise(MeshesFor(sz), local, ppu, w, h, ss), local};
+  list.emplace_front(key, std::move(b));
+  if (list.size() > 6) list.pop_back();
+  return list.front().second;
 }
 
 // ---- Sprites -------------------------------------------------------------------

@@ -83,6 +83,17 @@ class Sprite {
   // built on first use and kept.
   const std::vector<Mesh>& MeshesFor(Vector2 size) const;
 
+  // The sprite drawn at `size` into a smoothed picture of about
+  // `pixelsPerUnit` pixels per world unit, with `rect` the local area it
+  // covers (pivot at (0, 0), a little larger than the box for the soft
+  // edge). Made on first use and kept for a few sizes; renderers draw this
+  // one textured quad instead of every shape.
+  struct Baked {
+    Texture texture;
+    Rect rect;
+  };
+  const Baked& BakedFor(Vector2 size, float pixelsPerUnit) const;
+
   bool operator==(const Sprite& o) const { return data_ == o.data_; }
 
   struct Data;

@@ -51,11 +51,21 @@ bool SpriteRenderer::WorldBounds(Rect& out) const {
 
 void SpriteRenderer::Draw(Painter& p, const Camera&) {
   if (!sprite || color.a <= 0 || !transform()) return;
-  const auto& meshes = sprite.MeshesFor(drawSize());
-  if (meshes.empty()) return;
+  Vector2 s = drawSize();
+  if (s.x == 0 || s.y == 0) return;
   Affine2 a = ObjectAffine(transform()) * Affine2::Scale({flipX ? -1.0f : 1.0f, flipY ? -1.0f : 1.0f});
   p.PushTransform(a);
-  for (const Mesh& m : meshes) p.DrawMesh(m, color);
+  // One smoothed picture per sprite and size: far cheaper to draw than its
+  // shapes, and its edges are soft on every renderer.
+  float ppu = std::sqrt(std::fabs(p.transform().Determinant())) * p.pixelScale();
+  const Sprite::Baked& b = sprite.BakedFor(s, ppu);
+  if (b.texture.valid()) {
+    Rect r = b.rect;
+    Vector2 corners[4] = {{r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}, {r.x, r.y}};
+    p.DrawTextureQuad(b.texture, corners, color);
+  } else {
+    for (const Mesh& m : sprite.MeshesFor(s)) p.DrawMesh(m, color);
+  }
   p.PopTransform();
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -135,10 +136,18 @@ TEST(RenderOffscreen, PainterShapesCoverTheirAreaWithSoftEdgesOnly) {
   EXPECT_TRUE(SameColor(t.GetPixel(50, 32), Color::white()));
   EXPECT_TRUE(SameColor(t.GetPixel(50, 28), Color::black()));
   EXPECT_TRUE(SameColor(t.GetPixel(65, 65), Color::black()));
-  // The rim is a single soft pixel: grey where the edge crosses a pixel.
-  Color edge = t.GetPixel(62, 65);
-  EXPECT_GT(edge.r, 0.1f);
-  EXPECT_LT(edge.r, 0.9f);
+  // Edges are smooth: pixels the circle's edge crosses are partly covered,
+  // and only those are.
+  int soft = 0, strayGrey = 0;
+  for (int y = 25; y < 75; ++y)
+    for (int x = 25; x < 75; ++x) {
+      float r = t.GetPixel(x, y).r;
+      if (r <= 0.1f || r >= 0.9f) continue;
+      float d = std::hypot(static_cast<float>(x) + 0.5f - 50, static_cast<float>(y) + 0.5f - 50);
+      (d > 19 && d < 21 ? soft : strayGrey)++;
+    }
+  EXPECT_GT(soft, 40);
+  EXPECT_EQ(strayGrey, 0);
   // Gradient runs from red on the left to blue on the right.
   EXPECT_GT(t.GetPixel(8, 10).r, 0.7f);
   EXPECT_GT(t.GetPixel(22, 10).b, 0.7f);
