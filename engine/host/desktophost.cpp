@@ -105,6 +105,8 @@ bool DesktopHost::Invoke(const std::string& method, const std::vector<std::strin
   } else if (method == "CleanPackageData") {
     Debug::Log("Desktop host: deleting the saved game and restarting at the menu");
     if (cleanPackageData) cleanPackageData();
+  } else if (auto it = extraMethods_.find(method); it != extraMethods_.end()) {
+    if (it->second) it->second(args);
   } else {
     return false;
   }

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -89,6 +90,12 @@ class DesktopHost : public HostActivity {
   // (by default DefaultDecorate); null shows nothing but still counts down.
   std::function<void(GameObject* root, AdPlaceholder* ad)> decorate;
 
+  // Further host methods (e.g. a no-op vibration) that other parts of the
+  // program add without changing this class; they run when called by name.
+  void AddMethod(const std::string& method, std::function<void(const std::vector<std::string>&)> fn) {
+    extraMethods_[method] = std::move(fn);
+  }
+
   // The placeholder on screen, or null.
   AdPlaceholder* placeholder() const;
 
@@ -106,6 +113,7 @@ class DesktopHost : public HostActivity {
 
   DesktopHostConfig config_;
   Ref<AdPlaceholder> placeholder_;
+  std::map<std::string, std::function<void(const std::vector<std::string>&)>> extraMethods_;
 };
 
 }  // namespace eng

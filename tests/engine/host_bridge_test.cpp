@@ -141,6 +141,10 @@ TEST_F(DesktopHostTest, MenuActionsOpenPagesAndWipeTheStore) {
   EXPECT_TRUE(h.log.Contains("Desktop host: no more games page is set"));
   EXPECT_EQ(wipes, 1);
   EXPECT_FALSE(host->Invoke("Vibrate", {}));
+  std::vector<std::string> got;
+  host->AddMethod("Vibrate", [&](const std::vector<std::string>& args) { got = args; });
+  eng::HostBridge::Call("Vibrate", "40", "", "");
+  EXPECT_EQ(got, (std::vector<std::string>{"40", "", ""}));
 }
 
 TEST(DesktopHostAds, ModesDecideWhatIsShownAndReported) {
