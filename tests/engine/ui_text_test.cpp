@@ -7,12 +7,14 @@
 
 #include "engine/core/gameobject.h"
 #include "engine/core/recttransform.h"
+#include "engine/render/camera.h"
 #include "engine/render/rendersystem.h"
 #include "engine/render/screen.h"
 #include "engine/testing/harness.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "engine/ui/textrender.h"
+#include "engine/ui/worldtext.h"
 
 using namespace eng;
 using ui_detail::TextRequest;
@@ -138,4 +140,26 @@ TEST(UiText, ChineseAndEnglishDrawRealGlyphsOffscreen) {
   }
   // Two different Chinese words look different (no boxes for missing glyphs).
   EXPECT_NE(masks[1], masks[2]);
+}
+
+TEST(UiText, WorldLabelDrawsWhereItStandsInTheLevel) {
+  eng::testing::Harness h;
+  auto* cam = GameObject::Create("Main Camera");
+  cam->SetTag("MainCamera");
+  cam->AddComponent<Camera>()->orthographicSize = 5;  // 10 units high
+  cam->GetComponent<Camera>()->backgroundColor = Color::black();
+  auto* label = GameObject::Create("Sign");
+  label->transform()->SetPosition({4, 0, 0});  // right of centre
+  auto* text = label->AddComponent<WorldText>();
+  text->SetText("出口 EXIT");
+  text->fontSize = 1.5f;
+  OffscreenTarget target(480, 270);
+  target.RenderFrame();
+  int left = 0, right = 0;
+  for (int y = 0; y < 270; ++y)
+    for (int x = 0; x < 480; ++x)
+      if (target.GetPixel(x, y).r > 0.5f) (x < 240 ? left : right)++;
+  EXPECT_GT(right, 800);
+  EXPECT_EQ(left, 0);
+  Screen::SetSize(1920, 1080);
 }
