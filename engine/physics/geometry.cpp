@@ -5,11 +5,6 @@
 
 namespace eng::detail {
 
-void ShapeSink::AddBox(Vector2 c, Vector2 size, float radius) {
-  float hx = std::fabs(size.x) * 0.5f, hy = std::fabs(size.y) * 0.5f;
-  AddPolygon({{c.x - hx, c.y - hy}, {c.x + hx, c.y - hy}, {c.x + hx, c.y + hy}, {c.x - hx, c.y + hy}}, radius);
-}
-
 namespace {
 
 double Cross(Vector2 o, Vector2 a, Vector2 b) {

@@ -127,12 +127,14 @@ BodyRecord* PhysicsWorld::NewBody(b2BodyType type, Transform* t) {
   auto rec = std::make_unique<BodyRecord>();
   BodyRecord* r = rec.get();
   r->transform = t;
-  r->seenPosition = t->position();
-  r->seenRotation = t->rotation();
+  Vector3 p = t->position();
+  r->z = p.z;
+  parentPose_.t = nullptr;
+  Remember(*r);
   b2BodyDef def;
   def.type = type;
-  def.position = b2Vec2(r->seenPosition.x, r->seenPosition.y);
-  def.angle = AngleOf(r->seenRotation);
+  def.position = b2Vec2(p.x, p.y);
+  def.angle = AngleOf(t->rotation());
   def.userData.pointer = reinterpret_cast<uintptr_t>(r);
   r->body = world_.CreateBody(&def);
   r->writtenPosition = r->body->GetPosition();
@@ -313,25 +315,31 @@ void PhysicsWorld::BuildCollider(ColliderRecord& r) {
   target->colliders.push_back(&r);
   r.layer = c->gameObject()->layer();
   r.isTrigger = c->isTrigger();
+  if (r.isTrigger) sensorLayers_ |= 1u << r.layer;
   if (rb) target->massDirty = true;
   if (c->usedByComposite()) return;
 
   ShapeSink sink;
   c->BuildShapes(sink);
-  if (sink.circles.empty() && sink.polygons.empty() && sink.loops.empty()) return;
+  sink.polygons.reserve(sink.polygons.size() + sink.boxes.size());
+  if (sink.circles.empty() && sink.boxes.empty() && sink.polygons.empty() && sink.loops.empty()) return;
 
   // Collider-local points to the body's frame, which is the pose of the
-  // body's transform (it is pushed there before every step).
+  // body's transform (it is pushed there before every step). A collider on
+  // the body's own object needs only its scale: exact, and no detour
+  // through world space.
   Transform* ct = c->transform();
   Transform* bt = target->transform;
-  Vector3 bp = bt->position();
-  float ba = AngleOf(bt->rotation());
+  bool own = ct == bt;
+  Vector3 ls = ct->lossyScale();
+  Vector3 bp = own ? Vector3() : bt->position();
+  float ba = own ? 0.0f : AngleOf(bt->rotation());
   float cs = std::cos(-ba), sn = std::sin(-ba);
   auto toBody = [&](Vector2 local) {
+    if (own) return b2Vec2(local.x * ls.x, local.y * ls.y);
     Vector3 w = ct->TransformPoint(Vector3(local.x, local.y, 0));
     return Rotate(b2Vec2(w.x - bp.x, w.y - bp.y), cs, sn);
   };
-  Vector3 ls = ct->lossyScale();
   float radiusScale = std::max(std::fabs(ls.x), std::fabs(ls.y));
 
   b2FixtureDef fd;
@@ -352,6 +360,22 @@ void PhysicsWorld::BuildCollider(ColliderRecord& r) {
     s.m_p = toBody(circle.center);
     s.m_radius = radius;
     add(s);
+  }
+  for (const auto& box : sink.boxes) {
+    float hx = std::fabs(box.size.x * ls.x) * 0.5f, hy = std::fabs(box.size.y * ls.y) * 0.5f;
+    float radius = std::max(0.0f, box.radius * radiusScale);
+    if (own) {
+      if (!(hx > b2_linearSlop && hy > b2_linearSlop)) continue;
+      b2PolygonShape s;
+      if (box.center == Vector2::zero()) s.SetAsBox(hx, hy);
+      else s.SetAsBox(hx, hy, toBody(box.center), 0);
+      s.m_radius = b2_polygonRadius + radius;
+      add(s);
+    } else {
+      float x0 = box.center.x - std::fabs(box.size.x) * 0.5f, x1 = box.center.x + std::fabs(box.size.x) * 0.5f;
+      float y0 = box.center.y - std::fabs(box.size.y) * 0.5f, y1 = box.center.y + std::fabs(box.size.y) * 0.5f;
+      sink.polygons.push_back({{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, box.radius});
+    }
   }
   for (const auto& poly : sink.polygons) {
     std::vector<Vector2> pts;
@@ -541,6 +565,17 @@ void PhysicsWorld::Flush() {
   if (stepping_ || flushing_) return;
   MaybePurge();
   flushing_ = true;
+  // Layers and the matrix first: fixtures built below are filtered afresh.
+  for (auto& c : colliders_) {
+    if (c->dead || !c->owner) continue;
+    int layer = c->owner->gameObject()->layer();
+    if (layer != c->layer || refilterAll_) {
+      c->layer = layer;
+      if (c->isTrigger) sensorLayers_ |= 1u << layer;
+      for (b2Fixture* f : c->fixtures) f->Refilter();
+    }
+  }
+  refilterAll_ = false;
   // Building may dirty more (a static body retired, goodbyes); loop until settled.
   for (int round = 0; round < 4 && !dirtyColliders_.empty(); ++round) {
     auto list = std::move(dirtyColliders_);
@@ -548,15 +583,6 @@ void PhysicsWorld::Flush() {
     for (ColliderRecord* r : list)
       if (r->dirty) BuildCollider(*r);
   }
-  for (auto& c : colliders_) {
-    if (c->dead || !c->owner) continue;
-    int layer = c->owner->gameObject()->layer();
-    if (layer != c->layer || refilterAll_) {
-      c->layer = layer;
-      for (b2Fixture* f : c->fixtures) f->Refilter();
-    }
-  }
-  refilterAll_ = false;
   for (auto& b : bodies_)
     if (b->massDirty && !b->dead && b->owner) ApplyMass(*b);
   if (!dirtyJoints_.empty()) {
@@ -583,17 +609,47 @@ void PhysicsWorld::Flush() {
   }
 }
 
+const PhysicsWorld::ParentPose& PhysicsWorld::PoseOf(Transform* parent) {
+  if (parentPose_.t != parent) {
+    parentPose_.t = parent;
+    parentPose_.position = parent->position();
+    parentPose_.rotation = parent->rotation();
+  }
+  return parentPose_;
+}
+
+bool PhysicsWorld::Unchanged(const BodyRecord& r) {
+  const Transform* t = r.transform;
+  Transform* p = t->parent();
+  if (p != r.seenParent || !(t->localPosition() == r.seenLocalPosition) || !(t->localRotation() == r.seenLocalRotation))
+    return false;
+  if (!p) return true;
+  const ParentPose& pp = PoseOf(p);
+  return pp.position == r.seenParentPosition && pp.rotation == r.seenParentRotation;
+}
+
+void PhysicsWorld::Remember(BodyRecord& r) {
+  Transform* t = r.transform;
+  r.seenLocalPosition = t->localPosition();
+  r.seenLocalRotation = t->localRotation();
+  r.seenParent = t->parent();
+  if (r.seenParent) {
+    const ParentPose& pp = PoseOf(r.seenParent);
+    r.seenParentPosition = pp.position;
+    r.seenParentRotation = pp.rotation;
+  }
+}
+
 void PhysicsWorld::PushTransforms() {
   if (stepping_) return;
+  parentPose_.t = nullptr;
   for (auto& rec : bodies_) {
     BodyRecord& r = *rec;
-    if (r.dead || !r.body) continue;
+    if (r.dead || !r.body || Unchanged(r)) continue;
     Vector3 p = r.transform->position();
-    Quaternion q = r.transform->rotation();
-    if (p == r.seenPosition && q == r.seenRotation) continue;
-    r.seenPosition = p;
-    r.seenRotation = q;
-    float a = AngleOf(q);
+    float a = AngleOf(r.transform->rotation());
+    r.z = p.z;
+    Remember(r);
     r.body->SetTransform(b2Vec2(p.x, p.y), a);
     r.writtenPosition = r.body->GetPosition();
     r.writtenAngle = r.body->GetAngle();
@@ -614,22 +670,25 @@ bool PhysicsWorld::PrepareQuery() {
 
 void PhysicsWorld::PullTransforms() {
   bool anyWritten = false;
+  parentPose_.t = nullptr;
   for (BodyRecord* r : writeOrder_) {
     if (r->dead || !r->body || !r->owner) continue;
     b2Vec2 p = r->body->GetPosition();
     float a = r->body->GetAngle();
     bool moved = p.x != r->writtenPosition.x || p.y != r->writtenPosition.y || a != r->writtenAngle;
-    if (!moved) {
-      // A parent written above may have carried this transform along.
-      if (!anyWritten || r->depth == 0) continue;
-      if (r->transform->position() == r->seenPosition && r->transform->rotation() == r->seenRotation) continue;
-    }
+    // A parent written above may have carried this transform along.
+    if (!moved && (!anyWritten || r->depth == 0 || Unchanged(*r))) continue;
     Transform* t = r->transform;
-    float z = t->position().z;
-    t->SetPosition(Vector3(p.x, p.y, z));
-    t->SetRotation(Quaternion::Euler(0, 0, a * Mathf::Rad2Deg));
-    r->seenPosition = t->position();
-    r->seenRotation = t->rotation();
+    Quaternion q{0, 0, std::sin(a * 0.5f), std::cos(a * 0.5f)};
+    if (!t->parent()) {
+      t->SetLocalPosition(Vector3(p.x, p.y, r->z));
+      t->SetLocalRotation(q);
+    } else {
+      t->SetPosition(Vector3(p.x, p.y, r->z));
+      t->SetRotation(q);
+    }
+    if (t->childCount() > 0) parentPose_.t = nullptr;  // its children's parent pose changed
+    Remember(*r);
     r->writtenPosition = p;
     r->writtenAngle = a;
     anyWritten = true;
@@ -710,21 +769,19 @@ void PhysicsWorld::RecordEvent(ContactEvent::Kind kind, b2Contact* c) {
 void PhysicsWorld::BeginContact(b2Contact* c) {
   bool trigger = c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor();
   RecordEvent(trigger ? ContactEvent::Kind::TriggerEnter : ContactEvent::Kind::CollisionEnter, c);
-}
-
-void PhysicsWorld::EndContact(b2Contact* c) {
-  bool trigger = c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor();
-  RecordEvent(trigger ? ContactEvent::Kind::TriggerExit : ContactEvent::Kind::CollisionExit, c);
-}
-
-void PhysicsWorld::PreSolve(b2Contact* c, const b2Manifold*) {
-  // Inside the time-of-impact phase the bodies stand at the moment of impact:
-  // remember where a continuous body was, its path bends there.
+  if (trigger || !stepping_) return;
+  // A continuous body that starts touching inside the step has been moved to
+  // the moment of impact: its path bends there. Remember the pose.
   for (b2Body* b : {c->GetFixtureA()->GetBody(), c->GetFixtureB()->GetBody()}) {
     if (!b->IsBullet()) continue;
     BodyRecord* r = BodyOf(b);
     if (r && r->waypoints.size() < 16) r->waypoints.push_back(b->GetTransform());
   }
+}
+
+void PhysicsWorld::EndContact(b2Contact* c) {
+  bool trigger = c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor();
+  RecordEvent(trigger ? ContactEvent::Kind::TriggerExit : ContactEvent::Kind::CollisionExit, c);
 }
 
 // Box2D does not sweep sensors: a fast body can cross a thin trigger (or
@@ -733,27 +790,29 @@ void PhysicsWorld::PreSolve(b2Contact* c, const b2Manifold*) {
 // against the fixtures near it; a crossing that Box2D saw no contact for is
 // reported as an overlap that began and ended within the step.
 void PhysicsWorld::SweepContinuous() {
-  std::vector<std::pair<const b2Fixture*, const b2Fixture*>> reported;
-  std::vector<b2Transform> path;
-  std::vector<b2Fixture*> near;
+  reported_.clear();
   for (BodyRecord* r : continuous_) {
     if (r->dead || !r->body) continue;
     b2Body* body = r->body;
-    path.clear();
-    path.push_back(r->stepStart);
-    path.insert(path.end(), r->waypoints.begin(), r->waypoints.end());
-    path.push_back(body->GetTransform());
+    path_.clear();
+    path_.push_back(r->stepStart);
+    path_.insert(path_.end(), r->waypoints.begin(), r->waypoints.end());
+    path_.push_back(body->GetTransform());
     for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+      ColliderRecord* fr = RecordOf(f);
+      if (!fr) continue;
+      // A solid collider only matters against triggers it can meet.
+      if (!f->IsSensor() && (LayerMask(fr->layer) & sensorLayers_) == 0) continue;
       const b2Shape* shape = f->GetShape();
       for (int32 child = 0; child < shape->GetChildCount(); ++child) {
         b2AABB box;
-        shape->ComputeAABB(&box, path.front(), child);
-        for (size_t k = 1; k < path.size(); ++k) {
+        shape->ComputeAABB(&box, path_.front(), child);
+        for (size_t k = 1; k < path_.size(); ++k) {
           b2AABB more;
-          shape->ComputeAABB(&more, path[k], child);
+          shape->ComputeAABB(&more, path_[k], child);
           box.Combine(more);
         }
-        near.clear();
+        near_.clear();
         struct Query : b2QueryCallback {
           std::vector<b2Fixture*>* out;
           bool ReportFixture(b2Fixture* g) override {
@@ -761,18 +820,20 @@ void PhysicsWorld::SweepContinuous() {
             return true;
           }
         } q;
-        q.out = &near;
+        q.out = &near_;
         world_.QueryAABB(&q, box);
-        for (b2Fixture* g : near) {
+        for (b2Fixture* g : near_) {
           b2Body* other = g->GetBody();
           if (other == body || !other->IsEnabled()) continue;
           if (!f->IsSensor() && !g->IsSensor()) continue;
           if (!ShouldCollide(f, g)) continue;
+          const b2Transform& xg = other->GetTransform();
+          const b2Shape* gs = g->GetShape();
           auto samePair = [&](const std::pair<const b2Fixture*, const b2Fixture*>& p) {
             return (p.first == f && p.second == g) || (p.first == g && p.second == f);
           };
           if (std::any_of(seenPairs_.begin(), seenPairs_.end(), samePair)) continue;
-          if (std::any_of(reported.begin(), reported.end(), samePair)) continue;
+          if (std::any_of(reported_.begin(), reported_.end(), samePair)) continue;
           bool touching = false;
           for (b2ContactEdge* ce = body->GetContactList(); ce && !touching; ce = ce->next) {
             b2Contact* c = ce->contact;
@@ -781,30 +842,47 @@ void PhysicsWorld::SweepContinuous() {
               touching = true;
           }
           if (touching) continue;
-          const b2Transform& xg = other->GetTransform();
           bool hit = false;
-          for (int32 gc = 0; gc < g->GetShape()->GetChildCount() && !hit; ++gc) {
-            // Still overlapping at the end: the next step's contact reports it.
-            if (b2TestOverlap(shape, child, g->GetShape(), gc, path.back(), xg)) break;
-            for (size_t k = 0; k + 1 < path.size() && !hit; ++k) {
-              if (b2TestOverlap(shape, child, g->GetShape(), gc, path[k], xg)) {
-                hit = true;
-                break;
+          for (int32 gc = 0; gc < gs->GetChildCount() && !hit; ++gc) {
+            b2AABB gbox;
+            gs->ComputeAABB(&gbox, xg, gc);
+            if (!b2TestOverlap(box, gbox)) continue;  // the broad phase boxes are padded
+            for (size_t k = 0; k + 1 < path_.size() && !hit; ++k) {
+              if (shape->GetType() == b2Shape::e_circle) {
+                // A moving circle sweeps a capsule: one distance query.
+                const auto* circle = static_cast<const b2CircleShape*>(shape);
+                b2Vec2 ends[2] = {b2Mul(path_[k], circle->m_p), b2Mul(path_[k + 1], circle->m_p)};
+                b2DistanceInput din;
+                din.proxyA.Set(gs, gc);
+                din.proxyB.m_vertices = ends;
+                din.proxyB.m_count = b2DistanceSquared(ends[0], ends[1]) > 0 ? 2 : 1;
+                din.proxyB.m_radius = circle->m_radius;
+                din.transformA = xg;
+                din.transformB.SetIdentity();
+                din.useRadii = false;
+                b2SimplexCache cache;
+                cache.count = 0;
+                b2DistanceOutput dout;
+                b2Distance(&dout, &cache, &din);
+                hit = dout.distance < circle->m_radius + gs->m_radius;
+                continue;
               }
               b2TOIInput in;
-              in.proxyA.Set(g->GetShape(), gc);
+              in.proxyA.Set(gs, gc);
               in.proxyB.Set(shape, child);
               in.sweepA = {b2Vec2(0, 0), xg.p, xg.p, xg.q.GetAngle(), xg.q.GetAngle(), 0};
-              in.sweepB = {b2Vec2(0, 0), path[k].p, path[k + 1].p, path[k].q.GetAngle(), path[k + 1].q.GetAngle(), 0};
+              in.sweepB = {b2Vec2(0, 0), path_[k].p, path_[k + 1].p, path_[k].q.GetAngle(), path_[k + 1].q.GetAngle(), 0};
               in.tMax = 1.0f;
               b2TOIOutput out;
               b2TimeOfImpact(&out, &in);
               hit = out.state == b2TOIOutput::e_touching || out.state == b2TOIOutput::e_overlapped ||
                     out.state == b2TOIOutput::e_failed;
             }
+            // Still overlapping at the end: the next step's contact reports it.
+            if (hit && b2TestOverlap(shape, child, gs, gc, path_.back(), xg)) hit = false;
           }
           if (!hit) continue;
-          reported.emplace_back(f, g);
+          reported_.emplace_back(f, g);
           ColliderRecord* ra = RecordOf(f);
           ColliderRecord* rb = RecordOf(g);
           for (auto kind : {ContactEvent::Kind::TriggerEnter, ContactEvent::Kind::TriggerExit}) {
@@ -849,10 +927,11 @@ void PhysicsWorld::Deliver(const ContactEvent& e, bool sideA) {
 
   // The collider's own object hears of it, and the body's object when the
   // collider sits on a child of it.
-  std::vector<Ref<Component>> receivers;
+  std::vector<Ref<Component>>& receivers = receivers_;
+  receivers.clear();
   auto collect = [&](GameObject* g) {
     for (auto& c : g->components())
-      if (c->IsAlive() && !dynamic_cast<Transform*>(c.get())) receivers.emplace_back(c.get());
+      if (c.get() != g->transform() && c->IsAlive()) receivers.emplace_back(c.get());
   };
   collect(go);
   if (selfBody && selfBody->gameObject() != go) collect(selfBody->gameObject());

@@ -35,13 +35,18 @@ struct ShapeSink {
     std::vector<Vector2> points;  // any simple polygon; split into convex parts later
     float radius = 0;             // rounded corners
   };
+  struct Box {
+    Vector2 center, size;
+    float radius;
+  };
   std::vector<Circle> circles;
+  std::vector<Box> boxes;
   std::vector<Polygon> polygons;
   std::vector<std::vector<Vector2>> loops;  // closed chains of two-sided edges
 
   void AddCircle(Vector2 c, float r) { circles.push_back({c, r}); }
   void AddPolygon(std::vector<Vector2> pts, float radius = 0) { polygons.push_back({std::move(pts), radius}); }
-  void AddBox(Vector2 center, Vector2 size, float radius = 0);
+  void AddBox(Vector2 center, Vector2 size, float radius = 0) { boxes.push_back({center, size, radius}); }
   void AddLoop(std::vector<Vector2> pts) { loops.push_back(std::move(pts)); }
 };
 
@@ -61,9 +66,15 @@ struct BodyRecord {
   b2Body* body = nullptr;
   bool dead = false;
   int depth = 0;  // in the transform hierarchy: parents write back first
-  // The transform pose as last written or pushed, to see moves by hand.
-  Vector3 seenPosition;
-  Quaternion seenRotation;
+  // The transform as last written or pushed, to see moves by hand: its
+  // local pose and its parent's world pose (cheaper to compare than to
+  // work out its own world pose every step).
+  Vector3 seenLocalPosition;
+  Quaternion seenLocalRotation;
+  Transform* seenParent = nullptr;
+  Vector3 seenParentPosition;
+  Quaternion seenParentRotation;
+  float z = 0;  // the transform's world z, kept when the body writes x and y
   b2Vec2 writtenPosition{0, 0};
   float writtenAngle = 0;
   bool massDirty = true;
@@ -185,7 +196,6 @@ class PhysicsWorld final : public Subsystem,
   // b2ContactListener
   void BeginContact(b2Contact* c) override;
   void EndContact(b2Contact* c) override;
-  void PreSolve(b2Contact* c, const b2Manifold* oldManifold) override;
   // b2ContactFilter
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
   // b2DestructionListener
@@ -201,6 +211,16 @@ class PhysicsWorld final : public Subsystem,
   void Purge();
   void MaybePurge();
   void PullTransforms();
+  // The world pose of a parent transform, computed once for a run of
+  // siblings (ragdoll parts share their root).
+  struct ParentPose {
+    Transform* t = nullptr;
+    Vector3 position;
+    Quaternion rotation;
+  };
+  const ParentPose& PoseOf(Transform* parent);
+  bool Unchanged(const BodyRecord& r);
+  void Remember(BodyRecord& r);
   void SweepContinuous();
   void Dispatch();
   void Deliver(const ContactEvent& e, bool sideA);
@@ -222,6 +242,13 @@ class PhysicsWorld final : public Subsystem,
   std::vector<ContactEvent> events_;
   std::vector<std::pair<const b2Fixture*, const b2Fixture*>> seenPairs_;  // this step's begin/end pairs
   std::vector<BodyRecord*> continuous_;
+  ParentPose parentPose_;
+  uint32_t sensorLayers_ = 0;  // layers that have (or had) a trigger collider
+  // Scratch lists reused from step to step.
+  std::vector<std::pair<const b2Fixture*, const b2Fixture*>> reported_;
+  std::vector<b2Transform> path_;
+  std::vector<b2Fixture*> near_;
+  std::vector<Ref<Component>> receivers_;
   std::array<uint32_t, 32> matrix_{};
   std::vector<std::pair<int, int>> ignoredPairs_;  // instance ids, smaller first
   bool stepping_ = false;
