@@ -7,6 +7,8 @@
 
 #include "bench/render/sample_scene.h"
 #include "engine/core/debug.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
 #include "engine/render/rendersystem.h"
 #include "engine/render/sprite.h"
 #include "engine/testing/harness.h"
@@ -76,6 +78,20 @@ int WriteScreens(const std::string& dir) {
     bench_render::StepScene(0.12f);
     shot("render_sample_1080p.png", 1920, 1080);
     shot("render_sample_square.png", 900, 900);
+    // Close-ups: the same frame through a zoomed camera.
+    eng::Camera* cam = eng::Camera::main();
+    float size = cam->orthographicSize;
+    eng::Vector3 at = cam->transform()->position();
+    cam->orthographicSize = 1.6f;
+    cam->transform()->SetPosition({-10.6f, -5.4f, -10});
+    shot("render_closeup_player.png", 960, 540);
+    cam->transform()->SetPosition({6.8f, -5.4f, -10});
+    shot("render_closeup_enemy_hostage.png", 960, 540);
+    cam->orthographicSize = 3;
+    cam->transform()->SetPosition({-1.5f, -5, -10});
+    shot("render_closeup_explosion.png", 960, 540);
+    cam->orthographicSize = size;
+    cam->transform()->SetPosition(at);
     bench_render::StepScene(0.5f);
     shot("render_sample_later_720p.png", 1280, 720);
   }

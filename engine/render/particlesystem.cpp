@@ -37,6 +37,15 @@ const Mesh& UnitPuff() {
   }();
   return m;
 }
+const Mesh& UnitBlob() {
+  static Mesh m = [] {
+    Mesh out;
+    MeshBuilder b(out, 120);
+    b.FillEllipse({0, 0}, {0.5f, 0.5f}, Paint::Radial({-0.14f, 0.14f}, 0.64f, Color::white(), Color{0.72f, 0.6f, 0.55f, 1}));
+    return out;
+  }();
+  return m;
+}
 const Mesh& UnitSquare() {
   static Mesh m = [] {
     Mesh out;
@@ -203,8 +212,12 @@ void ParticleSystem::Draw(Painter& painter, const Camera&) {
     switch (particleShape) {
       case ParticleShape::Circle:
       case ParticleShape::Puff:
+      case ParticleShape::Blob:
         painter.PushTransform(Affine2::TRS(p.position, 0, {size, size}));
-        painter.DrawMesh(particleShape == ParticleShape::Puff ? UnitPuff() : UnitCircle(), c);
+        painter.DrawMesh(particleShape == ParticleShape::Puff ? UnitPuff()
+                         : particleShape == ParticleShape::Blob ? UnitBlob()
+                                                                : UnitCircle(),
+                         c);
         painter.PopTransform();
         break;
       case ParticleShape::Square:
@@ -315,9 +328,9 @@ void ParticleSystem::ApplyPreset(ParticlePreset preset) {
       endSizeMultiplier = 1.9f;
       drag = 4;
       radius = 0.3f;
-      colorOverLifetime.keys = {{0, Color::Hex(0xfffbe6)}, {0.25f, Color::Hex(0xffd35a)}, {0.6f, Color::Hex(0xff7a1f, 0.9f)},
+      colorOverLifetime.keys = {{0, Color::Hex(0xfffbe6)}, {0.25f, Color::Hex(0xffe066)}, {0.6f, Color::Hex(0xff8a2a, 0.9f)},
                                 {1, Color::Hex(0x8a2a10, 0)}};
-      particleShape = ParticleShape::Circle;
+      particleShape = ParticleShape::Blob;
       sortingOrder = 2;
       if (gameObject() && transform() && !transform()->Find("Smoke")) {
         for (auto [name, child] : {std::pair{"Flash", ParticlePreset::ExplosionFlash}, std::pair{"Smoke", ParticlePreset::ExplosionSmoke},

@@ -37,6 +37,7 @@ enum class ParticleShape : uint8_t {
   Spark,     // streak stretched along its velocity
   Ring,      // expanding shock ring
   Puff,      // soft-edged round cloud (smoke, dust)
+  Blob,      // round and shaded, lit from the top left (fireballs)
 };
 
 enum class ParticlePreset : uint8_t {

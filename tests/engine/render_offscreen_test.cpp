@@ -80,6 +80,42 @@ TEST(RenderOffscreen, BoxesLinesAndBackgroundLandWhereTheCameraSaysInSortedOrder
   EXPECT_GT(RenderSystem::lastFrameStats().renderersDrawn, 3);
 }
 
+TEST(RenderOffscreen, TurnedAndFlippedSpritesShowTheirHalvesOnTheRightSide) {
+  TinyScene s;
+  // Left half red, right half green, 2 x 1 units, pivot in the middle.
+  Sprite halves = Sprite::FromShapes("halves", {2, 1},
+                                     {Shape::Box({0, 0, 1, 1}, Color::red()), Shape::Box({1, 0, 1, 1}, Color::green())});
+  GameObject* go = GameObject::Create("Halves");
+  auto* sr = go->AddComponent<SpriteRenderer>(halves);
+  struct Case {
+    float angle;
+    bool flipX, flipY;
+    Vector2 redAt, greenAt;
+  };
+  const Case cases[] = {
+      {0, false, false, {-0.5f, 0}, {0.5f, 0}},   {0, true, false, {0.5f, 0}, {-0.5f, 0}},
+      {90, false, false, {0, -0.5f}, {0, 0.5f}},  {90, true, false, {0, 0.5f}, {0, -0.5f}},
+      {180, false, true, {0.5f, 0}, {-0.5f, 0}},  {30, false, false, {-0.43f, -0.25f}, {0.43f, 0.25f}},
+  };
+  OffscreenTarget t(320, 180);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "angle " << c.angle << " flipX " << c.flipX << " flipY " << c.flipY);
+    go->transform()->SetEulerAngles({0, 0, c.angle});
+    sr->flipX = c.flipX;
+    sr->flipY = c.flipY;
+    t.RenderFrame();
+    EXPECT_TRUE(SameColor(TinyScene::At(t, c.redAt), Color::red()));
+    EXPECT_TRUE(SameColor(TinyScene::At(t, c.greenAt), Color::green()));
+    EXPECT_TRUE(SameColor(TinyScene::At(t, {0, 2}), Color::blue()));
+  }
+  // A half-clear tint lets the background through.
+  go->transform()->SetEulerAngles({0, 0, 0});
+  sr->flipX = sr->flipY = false;
+  sr->color = Color::white().WithAlpha(0.5f);
+  t.RenderFrame();
+  EXPECT_TRUE(SameColor(TinyScene::At(t, {-0.5f, 0}), Color{0.5f, 0, 0.5f, 1}, 0.03f));
+}
+
 TEST(RenderOffscreen, SquarePictureGetsBarsAndTheOverlayDrawsOnTop) {
   TinyScene s;
   Box("Red", {0, 0}, {2, 2}, Color::red());
