@@ -599,6 +599,7 @@ void Painter::Clear(Color c) {
   SDL_SetRenderDrawColor(impl_->renderer, static_cast<Uint8>(p >> 16), static_cast<Uint8>(p >> 8),
                          static_cast<Uint8>(p), static_cast<Uint8>(p >> 24));
   SDL_RenderClear(impl_->renderer);
+  impl_->stats.drawCalls++;
 }
 
 float Painter::PixelsPerUnit() const { return std::sqrt(std::fabs(transform_.Determinant())) * pixelScale_; }

@@ -186,7 +186,7 @@ class Painter {
   void Flush();
 
   struct Stats {
-    int drawCalls = 0;
+    int drawCalls = 0;  // every call into SDL that changes pixels, clears included
     int triangles = 0;
   };
   Stats stats() const;

@@ -177,6 +177,7 @@ struct OffscreenTarget::Impl {
   SDL_Surface* resolved = nullptr;  // averaged down when supersampling
   SDL_Renderer* renderer = nullptr;
   std::unique_ptr<Painter> painter;
+  int resolvedAt = -1;  // painter draw count when last averaged down
 };
 
 OffscreenTarget::OffscreenTarget(int width, int height, int supersample)
@@ -214,6 +215,9 @@ void OffscreenTarget::Resolve() const {
   impl_->painter->Flush();
   SDL_RenderFlush(impl_->renderer);
   if (samples_ == 1) return;
+  int drawn = impl_->painter->stats().drawCalls;
+  if (drawn == impl_->resolvedAt) return;
+  impl_->resolvedAt = drawn;
   // Box filter over each samples x samples block.
   const SDL_Surface* src = impl_->surface;
   SDL_Surface* dst = impl_->resolved;
