@@ -138,6 +138,74 @@ TEST(PhysicsBodies, TransformsAndBodiesStayInStep) {
   EXPECT_NEAR(head->transform()->eulerAngles().z, 90 * 11 * kStep, 0.05);
 }
 
+// Kinematic movers: MovePosition pushes what is in the way and lands exactly;
+// a body taken out of the simulation neither moves nor is seen.
+TEST(PhysicsBodies, MovePositionAndSimulatedSwitch) {
+  eng::testing::Harness h(kStep);
+  StaticBox("Ground", {0, -0.5f}, {40, 1});
+  GameObject* crate = StaticBox("Crate", {1.0f, 0.5f}, {1, 1});
+  Body(crate);
+  GameObject* pusher = StaticBox("Pusher", {-1, 0.5f}, {1, 1});
+  auto* rb = Body(pusher, RigidbodyType2D::Kinematic);
+  h.Step(5);
+  for (int i = 1; i <= 50; ++i) {
+    Vector2 target(-1 + 0.05f * static_cast<float>(i), 0.5f);
+    rb->MovePosition(target);
+    h.Step();
+    EXPECT_EQ(rb->position(), target);
+    EXPECT_EQ(Vector2(pusher->transform()->position()), target);
+  }
+  EXPECT_EQ(rb->velocity(), Vector2(0, 0));
+  // Pushed ahead of it: the crate's near face is at the pusher's far face.
+  EXPECT_NEAR(crate->transform()->position().x, 2.5f, 0.05f);
+
+  GameObject* ball = Ball("Ball", {10, 5}, 0.5f, {0, 0}, 1);
+  auto* ballBody = ball->GetComponent<Rigidbody2D>();
+  ballBody->SetSimulated(false);
+  h.Step(10);
+  EXPECT_EQ(ball->transform()->position().y, 5);
+  EXPECT_FALSE(Physics2D::OverlapPoint({10, 5}));
+  ballBody->SetSimulated(true);
+  EXPECT_TRUE(Physics2D::OverlapPoint({10, 5}));
+  h.Step(10);
+  EXPECT_LT(ball->transform()->position().y, 4.9f);
+}
+
+// A copy of a jointed template gets bodies and joints of its own, joined to
+// its own parts, and lives on when the original goes.
+TEST(PhysicsBodies, ClonesGetBodiesAndJointsOfTheirOwn) {
+  eng::testing::Harness h(kStep);
+  GameObject* arm = GameObject::Create("Arm");
+  GameObject* shoulder = GameObject::Create("Shoulder", arm->transform());
+  shoulder->AddComponent<BoxCollider2D>(Vector2{0.2f, 0.2f});
+  Body(shoulder, RigidbodyType2D::Static);
+  GameObject* forearm = GameObject::Create("Forearm", arm->transform());
+  forearm->transform()->SetLocalPosition({0.5f, 0, 0});
+  forearm->AddComponent<BoxCollider2D>(Vector2{1, 0.1f});
+  Body(forearm);
+  auto* hinge = forearm->AddComponent<HingeJoint2D>();
+  hinge->SetConnectedBody(shoulder->GetComponent<Rigidbody2D>());
+  hinge->SetAnchor({-0.5f, 0});
+
+  GameObject* copy = Instantiate(Prefab(arm), Vector3(5, 0, 0), Quaternion::identity());
+  Transform* copyForearm = copy->transform()->Find("Forearm");
+  ASSERT_NE(copyForearm, nullptr);
+  auto* copyHinge = copyForearm->GetComponent<HingeJoint2D>();
+  EXPECT_EQ(copyHinge->connectedBody(), copy->transform()->Find("Shoulder")->GetComponent<Rigidbody2D>());
+  h.Step(25);
+  // Both swing down about their own shoulder, the same way.
+  Vector3 a = forearm->transform()->position();
+  Vector3 b = copyForearm->position();
+  EXPECT_NEAR(Vector3::Distance(a, {0, 0, 0}), 0.5f, 0.02f);
+  EXPECT_NEAR(Vector3::Distance(b, {5, 0, 0}), 0.5f, 0.02f);
+  EXPECT_NEAR(b.x - a.x, 5, 1e-3);
+  EXPECT_NEAR(b.y, a.y, 1e-3);
+  EXPECT_LT(b.y, -0.2f);
+  DestroyImmediate(arm);
+  h.Step(25);
+  EXPECT_NEAR(Vector3::Distance(copyForearm->position(), {5, 0, 0}), 0.5f, 0.02f);
+}
+
 // Colliders on children belong to the body above them.
 TEST(PhysicsBodies, ChildCollidersAreCompoundShapes) {
   eng::testing::Harness h(kStep);
