@@ -15,9 +15,9 @@
 
 namespace {
 
-void FrameOffscreen(benchmark::State& state, int supersample) {
+void FrameOffscreen(benchmark::State& state, int supersample, bool upright = false) {
   eng::testing::Harness h;
-  bench_render::BuildLoadScene(500, 20);
+  bench_render::BuildLoadScene(500, 20, upright);
   eng::OffscreenTarget target(1920, 1080, supersample);
   target.RenderFrame();  // meshes are built on first use; measure steady frames
   for (auto _ : state) {
@@ -32,6 +32,8 @@ void FrameOffscreen(benchmark::State& state, int supersample) {
 
 void BM_Frame500Sprites20Lines_1080p(benchmark::State& state) { FrameOffscreen(state, 1); }
 void BM_Frame500Sprites20Lines_1080p_Supersampled(benchmark::State& state) { FrameOffscreen(state, 2); }
+// Levels stand mostly upright: turned pictures are the software blitter's slow case.
+void BM_Frame500UprightSprites20Lines_1080p(benchmark::State& state) { FrameOffscreen(state, 1, true); }
 
 void BM_SampleSceneFrame_1080p(benchmark::State& state) {
   eng::testing::Harness h;
@@ -61,6 +63,7 @@ void BM_BuildStockSpriteMeshes(benchmark::State& state) {
 
 BENCHMARK(BM_Frame500Sprites20Lines_1080p)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame500Sprites20Lines_1080p_Supersampled)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame500UprightSprites20Lines_1080p)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SampleSceneFrame_1080p)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildStockSpriteMeshes)->Unit(benchmark::kMillisecond);
 

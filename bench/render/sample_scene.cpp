@@ -158,7 +158,7 @@ Camera* BuildSpriteGallery() {
   return cam;
 }
 
-Camera* BuildLoadScene(int sprites, int lines) {
+Camera* BuildLoadScene(int sprites, int lines, bool upright) {
   Camera* cam = MakeCamera(8);
   Put("sky", {0, 0}, {28.5f, 16})->SetSortingLayerName("Background");
   const char* kinds[] = {"box_wood", "crate", "box_metal", "enemy_head", "enemy_body", "skin1_head", "bomb", "wall_brick"};
@@ -171,7 +171,9 @@ Camera* BuildLoadScene(int sprites, int lines) {
     const char* k = kinds[i % 8];
     Vector2 size = std::string(k) == "wall_brick" ? Vector2{3, 0.3f} : Vector2{};
     if (std::string(k).rfind("box", 0) == 0 || std::string(k) == "crate") size = {0.9f, 0.9f};
-    Put(k, {rnd() * 28 - 14, rnd() * 16 - 8}, size, i % 5, nullptr, rnd() * 360);
+    Vector2 at{rnd() * 28 - 14, rnd() * 16 - 8};
+    float turn = rnd() * 360;
+    Put(k, at, size, i % 5, nullptr, upright ? 0 : turn);
   }
   for (int i = 0; i < lines; ++i) {
     std::vector<Vector3> pts;

@@ -16,7 +16,8 @@ eng::Camera* BuildSampleScene();
 void StepScene(float seconds);
 // Every stock sprite in a grid, for checking them one by one.
 eng::Camera* BuildSpriteGallery();
-// 500 sprites and 20 lines spread over the view.
-eng::Camera* BuildLoadScene(int sprites, int lines);
+// Sprites and lines spread over the view, each sprite turned at random
+// unless `upright`.
+eng::Camera* BuildLoadScene(int sprites, int lines, bool upright = false);
 
 }  // namespace bench_render
