@@ -33,7 +33,10 @@ void Collider2D::OnDisable() {
   if (PhysicsWorld* w = PhysicsWorld::Current()) w->RemoveCollider(this);
 }
 
-void Collider2D::OnDestroy() { OnDisable(); }
+void Collider2D::OnDestroy() {
+  OnDisable();
+  if (PhysicsWorld* w = PhysicsWorld::Current()) w->ForgetIgnores(this);
+}
 
 void Collider2D::ShapeChanged() {
   if (record_)

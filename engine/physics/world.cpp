@@ -96,21 +96,36 @@ void PhysicsWorld::SetLayersIgnored(int a, int b, bool ignore) {
 }
 
 void PhysicsWorld::IgnorePair(const Collider2D* a, const Collider2D* b, bool ignore) {
-  if (!a || !b || a == b) return;
-  std::pair<int, int> key = std::minmax(a->GetInstanceID(), b->GetInstanceID());
-  auto it = std::find(ignoredPairs_.begin(), ignoredPairs_.end(), key);
-  if (ignore == (it != ignoredPairs_.end())) return;
-  if (ignore) ignoredPairs_.push_back(key);
-  else ignoredPairs_.erase(it);
+  if (!a || !b || a == b || PairIgnored(a, b) == ignore) return;
+  int ia = a->GetInstanceID(), ib = b->GetInstanceID();
+  if (ignore) {
+    ignored_[ia].push_back(ib);
+    ignored_[ib].push_back(ia);
+  } else {
+    std::erase(ignored_[ia], ib);
+    std::erase(ignored_[ib], ia);
+  }
   for (const Collider2D* c : {a, b})
     if (ColliderRecord* r = c->record_.get())
       for (b2Fixture* f : r->fixtures) f->Refilter();
 }
 
 bool PhysicsWorld::PairIgnored(const Collider2D* a, const Collider2D* b) const {
-  if (!a || !b) return false;
-  std::pair<int, int> key = std::minmax(a->GetInstanceID(), b->GetInstanceID());
-  return std::find(ignoredPairs_.begin(), ignoredPairs_.end(), key) != ignoredPairs_.end();
+  if (!a || !b || ignored_.empty()) return false;
+  auto it = ignored_.find(a->GetInstanceID());
+  if (it == ignored_.end()) return false;
+  return std::find(it->second.begin(), it->second.end(), b->GetInstanceID()) != it->second.end();
+}
+
+void PhysicsWorld::ForgetIgnores(const Collider2D* c) {
+  auto it = ignored_.find(c->GetInstanceID());
+  if (it == ignored_.end()) return;
+  for (int other : it->second)
+    if (auto o = ignored_.find(other); o != ignored_.end()) {
+      std::erase(o->second, c->GetInstanceID());
+      if (o->second.empty()) ignored_.erase(o);
+    }
+  ignored_.erase(c->GetInstanceID());
 }
 
 bool PhysicsWorld::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
@@ -118,7 +133,7 @@ bool PhysicsWorld::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
   ColliderRecord* b = RecordOf(fb);
   if (!a || !b || a->dead || b->dead) return false;
   if (!LayersMeet(a->layer, b->layer)) return false;
-  return ignoredPairs_.empty() || !PairIgnored(a->owner, b->owner);
+  return ignored_.empty() || !PairIgnored(a->owner, b->owner);
 }
 
 // ---- bodies -------------------------------------------------------------------------------

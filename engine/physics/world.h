@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/runtime.h"
@@ -179,6 +180,8 @@ class PhysicsWorld final : public Subsystem,
   void ResetMatrix();
   void IgnorePair(const Collider2D* a, const Collider2D* b, bool ignore);
   bool PairIgnored(const Collider2D* a, const Collider2D* b) const;
+  // A destroyed collider's pairs go with it.
+  void ForgetIgnores(const Collider2D* c);
 
   // Queries.
   bool Accepts(const b2Fixture* f, int layerMask) const;
@@ -250,7 +253,9 @@ class PhysicsWorld final : public Subsystem,
   std::vector<b2Fixture*> near_;
   std::vector<Ref<Component>> receivers_;
   std::array<uint32_t, 32> matrix_{};
-  std::vector<std::pair<int, int>> ignoredPairs_;  // instance ids, smaller first
+  // Pairs of colliders kept apart, by instance id, both ways round. Only
+  // looked up, never walked, so the map's order does not matter.
+  std::unordered_map<int, std::vector<int>> ignored_;
   bool stepping_ = false;
   bool dispatching_ = false;
   bool flushing_ = false;
