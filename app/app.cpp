@@ -11,6 +11,7 @@
 
 #include "app/desktop.h"
 #include "app/placeholder_scenes.h"
+#include "content/levelscene.h"
 #include "engine/core/application.h"
 #include "engine/core/component.h"
 #include "engine/core/debug.h"
@@ -142,7 +143,7 @@ int Run(const Options& o, const std::string& program) {
 
   Application::isHeadless = o.headless;
   Application::requestedLanguage = o.lang;
-  RegisterPlaceholderScenes();
+  content::RegisterGameScenes();
   if (o.scene >= SceneManager::sceneCountInBuildSettings()) {
     std::fprintf(stderr, "%s: there is no scene %d\n", program.c_str(), o.scene);
     return 1;

@@ -1,0 +1,29 @@
+#include "content/art.h"
+#include "content/levelscene.h"
+#include "content/uikit.h"
+#include "engine/core/gameobject.h"
+#include "engine/core/recttransform.h"
+
+namespace content {
+
+namespace {
+std::vector<eng::Prefab> Pictures(const char* kind, eng::Vector2 size, eng::Sprite (*draw)(const std::string&)) {
+  std::vector<eng::Prefab> out;
+  for (int row = 0; row < 17; ++row) {
+    std::string theme = art::ThemeOfRow(row);
+    std::string name = std::string(kind) + std::to_string(row);
+    out.emplace_back(name, [name, theme, size, draw] {
+      eng::GameObject* go = eng::GameObject::CreateUI(name);
+      static_cast<eng::RectTransform*>(go->transform())->Place({0.5f, 0.5f}, size);
+      uikit::Picture(go, draw(theme));
+      return go;
+    });
+  }
+  return out;
+}
+}  // namespace
+
+std::vector<eng::Prefab> ChapterRightImageTemplates() { return Pictures("ChapterRight", {440, 440}, &art::Emblem); }
+std::vector<eng::Prefab> ChapterCityImageTemplates() { return Pictures("ChapterCity", {1000, 375}, &art::Landscape); }
+
+}  // namespace content

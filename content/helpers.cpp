@@ -1,0 +1,46 @@
+#include "content/helpers.h"
+
+#include <string>
+
+#include "engine/audio/audiosource.h"
+#include "engine/core/gameobject.h"
+#include "engine/physics/physics.h"
+#include "engine/reflection/typeregistry.h"
+#include "engine/render/linerenderer.h"
+#include "engine/ui/text.h"
+#include "game/economy/economymanager.h"
+#include "game/weapons/bullet.h"
+
+namespace content {
+
+void RagdollRig::Awake() {
+  auto colliders = GetComponentsInChildren<eng::Collider2D>(true);
+  for (size_t i = 0; i < colliders.size(); ++i)
+    for (size_t j = i + 1; j < colliders.size(); ++j) eng::Physics2D::IgnoreCollision(colliders[i], colliders[j]);
+}
+
+void BulletFeedback::LateUpdate() {
+  if (!trail) return;
+  history_.push_back(transform()->position());
+  if (static_cast<int>(history_.size()) > points) history_.erase(history_.begin());
+  trail->SetPositions(history_);
+}
+
+void BulletFeedback::OnCollisionEnter2D(const eng::Collision2D& collision) {
+  auto* other = collision.gameObject();
+  if (!other || !Bullet::IsBounceSurface(other->tag())) return;
+  if (auto* src = GetComponent<eng::AudioSource>(); src && bounceClip) src->PlayOneShot(bounceClip, 0.5f);
+}
+
+void MoneyLabel::Update() {
+  auto* label = GetComponent<eng::Text>();
+  if (!label || !EconomyManager::Instance) return;
+  std::string shown = std::to_string(EconomyManager::Instance->GetCurrentMoney());
+  if (label->text() != shown) label->SetText(shown);
+}
+
+}  // namespace content
+
+ENG_REGISTER(Game, "content", content::RagdollRig, eng::Behaviour) {}
+ENG_REGISTER(Game, "content", content::BulletFeedback, eng::Behaviour) { t.Field("points", &content::BulletFeedback::points); }
+ENG_REGISTER(Game, "content", content::MoneyLabel, eng::Behaviour) {}

@@ -1,0 +1,50 @@
+#pragma once
+// Small components of our own that only the content uses: they make the
+// templates look and sound right and take no part in the rules.
+#include <vector>
+
+#include "engine/audio/audioclip.h"
+#include "engine/core/component.h"
+#include "engine/math/vector3.h"
+
+namespace eng {
+class LineRenderer;
+}
+
+namespace content {
+
+// Keeps the parts of one ragdoll from colliding with each other, so limbs
+// can overlap the torso as a side view needs and a ragdoll never hurts
+// itself. Runs when created, before the first physics step.
+class RagdollRig : public eng::Behaviour {
+  ENG_COMPONENT(RagdollRig)
+
+ public:
+  void Awake() override;
+};
+
+// A short tracer behind a flying bullet, and a click when it bounces.
+class BulletFeedback : public eng::Behaviour {
+  ENG_COMPONENT(BulletFeedback)
+
+ public:
+  eng::Ref<eng::LineRenderer> trail;
+  eng::AudioClip bounceClip;
+  int points = 6;
+
+  void LateUpdate() override;
+  void OnCollisionEnter2D(const eng::Collision2D& collision) override;
+
+ private:
+  std::vector<eng::Vector3> history_;
+};
+
+// Shows the money balance of the shared holder on a label of its object.
+class MoneyLabel : public eng::Behaviour {
+  ENG_COMPONENT(MoneyLabel)
+
+ public:
+  void Update() override;
+};
+
+}  // namespace content

@@ -1,0 +1,353 @@
+#include "content/levelfile.h"
+
+#include <cmath>
+#include <filesystem>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "content/art.h"
+#include "content/levelprops.h"
+#include "engine/core/debug.h"
+#include "engine/core/resources.h"
+
+namespace levelfile {
+
+using nlohmann::json;
+
+const std::vector<std::string>& Themes() { return art::ThemeNames(); }
+
+const char* ModeFolder(GameMode mode) {
+  switch (mode) {
+    case GameMode::Hostage: return "hostage";
+    case GameMode::Nade: return "nade";
+    case GameMode::FriendlyFire: return "friendlyfire";
+    case GameMode::Classic: break;
+  }
+  return "classic";
+}
+
+std::string ResourcePath(GameMode mode, int number) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%03d", number);
+  return std::string("levels/") + ModeFolder(mode) + "/" + buf;
+}
+
+namespace {
+
+// The first fault found; every check stops at it.
+struct Fault {
+  std::string field, problem;
+};
+
+class Reader {
+ public:
+  std::optional<Fault> fault;
+
+  bool Fail(const std::string& field, const std::string& problem) {
+    if (!fault) fault = Fault{field, problem};
+    return false;
+  }
+
+  bool Number(const json& obj, const std::string& key, const std::string& field, float& out, bool required,
+              float lo = -kMaxCoordinate, float hi = kMaxCoordinate) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return required ? Fail(field, "is missing") : true;
+    if (!it->is_number()) return Fail(field, "must be a number");
+    double v = it->get<double>();
+    if (!std::isfinite(v) || v < lo || v > hi)
+      return Fail(field, "must be a finite number from " + eng::ToText(lo) + " to " + eng::ToText(hi));
+    out = static_cast<float>(v);
+    return true;
+  }
+
+  bool Integer(const json& obj, const std::string& key, const std::string& field, int& out, bool required, int lo,
+               int hi) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return required ? Fail(field, "is missing") : true;
+    if (!it->is_number_integer()) return Fail(field, "must be a whole number");
+    auto v = it->get<int64_t>();
+    if (v < lo || v > hi) return Fail(field, "must be from " + std::to_string(lo) + " to " + std::to_string(hi));
+    out = static_cast<int>(v);
+    return true;
+  }
+
+  bool Text(const json& obj, const std::string& key, const std::string& field, std::string& out, bool required) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return required ? Fail(field, "is missing") : true;
+    if (!it->is_string()) return Fail(field, "must be a text");
+    out = it->get<std::string>();
+    if (out.size() > 200) return Fail(field, "is too long");
+    return true;
+  }
+
+  bool Bool(const json& obj, const std::string& key, const std::string& field, bool& out) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return true;
+    if (!it->is_boolean()) return Fail(field, "must be true or false");
+    out = it->get<bool>();
+    return true;
+  }
+
+  bool Point(const json& v, const std::string& field, eng::Vector2& out) {
+    if (v.is_array()) {
+      if (v.size() != 2) return Fail(field, "must be [x, y]");
+      json obj = {{"x", v[0]}, {"y", v[1]}};
+      return Number(obj, "x", field + "[0]", out.x, true) && Number(obj, "y", field + "[1]", out.y, true);
+    }
+    if (!v.is_object()) return Fail(field, "must be an object with x and y");
+    return Number(v, "x", field + ".x", out.x, true) && Number(v, "y", field + ".y", out.y, true);
+  }
+
+  bool Object(const json& v, const std::string& field) { return v.is_object() ? true : Fail(field, "must be an object"); }
+
+  bool List(const json& root, const std::string& key, size_t max, const json*& out) {
+    out = nullptr;
+    auto it = root.find(key);
+    if (it == root.end()) return true;
+    if (!it->is_array()) return Fail(key, "must be a list");
+    if (it->size() > max) return Fail(key, "has more than " + std::to_string(max) + " entries");
+    out = &*it;
+    return true;
+  }
+
+  bool Placement(const json& v, const std::string& field, Placed& p, std::set<std::string>& ids) {
+    if (!Object(v, field)) return false;
+    if (!Text(v, "id", field + ".id", p.id, false)) return false;
+    if (v.contains("id")) {
+      if (p.id.empty()) return Fail(field + ".id", "must not be empty");
+      if (!ids.insert(p.id).second) return Fail(field + ".id", "\"" + p.id + "\" is used twice");
+    }
+    return Number(v, "x", field + ".x", p.pos.x, true) && Number(v, "y", field + ".y", p.pos.y, true) &&
+           Number(v, "angle", field + ".angle", p.angle, false, -360, 360);
+  }
+
+  bool Size(const json& v, const std::string& field, eng::Vector2& size, bool required) {
+    return Number(v, "w", field + ".w", size.x, required, 0.02f, 100) &&
+           Number(v, "h", field + ".h", size.y, required, 0.02f, 100);
+  }
+
+  bool ReadRagdoll(const json& v, const std::string& field, Ragdoll& r, std::set<std::string>& ids, bool hostage) {
+    if (!Placement(v, field, r, ids)) return false;
+    if (!Number(v, "health", field + ".health", r.health, false, 0.01f, 10000)) return false;
+    if (!Number(v, "threshold", field + ".threshold", r.threshold, false, 0, 10000)) return false;
+    std::string facing = r.facingLeft ? "left" : "right";
+    if (!Text(v, "facing", field + ".facing", facing, false)) return false;
+    if (facing != "left" && facing != "right") return Fail(field + ".facing", "must be \"left\" or \"right\"");
+    r.facingLeft = facing == "left";
+    if (hostage) return Bool(v, "held", field + ".held", r.held);
+    if (v.contains("held")) return Fail(field + ".held", "is for hostages only");
+    return true;
+  }
+
+  bool ParamValue(const json& v, const std::string& field, eng::Value& out) {
+    if (v.is_boolean()) out = v.get<bool>();
+    else if (v.is_number_integer()) {
+      auto i = v.get<int64_t>();
+      if (i < INT32_MIN || i > INT32_MAX) return Fail(field, "is out of range");
+      out = static_cast<int32_t>(i);
+    } else if (v.is_number()) {
+      double d = v.get<double>();
+      if (!std::isfinite(d) || std::fabs(d) > 1e6) return Fail(field, "must be a finite number");
+      out = static_cast<float>(d);
+    } else if (v.is_string()) out = v.get<std::string>();
+    else if (v.is_array() && v.size() == 2) {
+      eng::Vector2 p;
+      if (!Point(v, field, p)) return false;
+      out = p;
+    } else return Fail(field, "must be a number, a text, true/false or [x, y]");
+    return true;
+  }
+};
+
+}  // namespace
+
+std::optional<LevelData> Parse(const std::string& text, const std::string& path, std::string* error) {
+  auto fail = [&](const std::string& field, const std::string& problem) -> std::optional<LevelData> {
+    if (error) *error = field.empty() ? problem : field + ": " + problem;
+    return std::nullopt;
+  };
+  json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (root.is_discarded()) return fail("", "not valid JSON");
+  if (!root.is_object()) return fail("", "the file must hold one JSON object");
+
+  Reader r;
+  LevelData d;
+  d.path = path;
+  std::set<std::string> ids;
+  int format = kFormat;
+  r.Integer(root, "format", "format", format, false, kFormat, kFormat);
+  r.Text(root, "name", "name", d.name, false);
+  r.Integer(root, "shots", "shots", d.shots, true, 1, kMaxShots);
+  if (r.Text(root, "theme", "theme", d.theme, false)) {
+    const auto& t = Themes();
+    if (std::find(t.begin(), t.end(), d.theme) == t.end()) r.Fail("theme", "\"" + d.theme + "\" is not a known theme");
+  }
+  if (!root.contains("player")) r.Fail("player", "is missing");
+  else if (r.Object(root["player"], "player")) {
+    const json& p = root["player"];
+    r.Number(p, "x", "player.x", d.player.x, true);
+    r.Number(p, "y", "player.y", d.player.y, true);
+    std::string facing = "right";
+    if (r.Text(p, "facing", "player.facing", facing, false) && facing != "left" && facing != "right")
+      r.Fail("player.facing", "must be \"left\" or \"right\"");
+    d.playerFacingLeft = facing == "left";
+  }
+  if (root.contains("fireArea") && r.Object(root["fireArea"], "fireArea")) {
+    const json& f = root["fireArea"];
+    r.Number(f, "x", "fireArea.x", d.fireCenter.x, true);
+    r.Number(f, "y", "fireArea.y", d.fireCenter.y, true);
+    r.Size(f, "fireArea", d.fireSize, true);
+  }
+
+  const json* list = nullptr;
+  if (r.List(root, "walls", 200, list) && list)
+    for (size_t i = 0; i < list->size() && !r.fault; ++i) {
+      std::string f = "walls[" + std::to_string(i) + "]";
+      const json& v = (*list)[i];
+      Wall w;
+      if (!r.Placement(v, f, w, ids)) break;
+      r.Text(v, "tag", f + ".tag", w.tag, false);
+      if (w.tag != "Wall" && w.tag != "Untagged") r.Fail(f + ".tag", "must be \"Wall\" or \"Untagged\"");
+      r.Text(v, "look", f + ".look", w.look, false);
+      if (w.look != "brick" && w.look != "concrete" && w.look != "metal" && w.look != "ground" && w.look != "wood")
+        r.Fail(f + ".look", "must be brick, concrete, metal, wood or ground");
+      if (v.contains("points")) {
+        const json& pts = v["points"];
+        if (!pts.is_array()) r.Fail(f + ".points", "must be a list of [x, y]");
+        else if (pts.size() < 3) r.Fail(f + ".points", "needs at least 3 points");
+        else if (pts.size() > kMaxPolygonPoints)
+          r.Fail(f + ".points", "has " + std::to_string(pts.size()) + " points; at most " +
+                                    std::to_string(kMaxPolygonPoints) + " are allowed");
+        else
+          for (size_t k = 0; k < pts.size() && !r.fault; ++k) {
+            eng::Vector2 p;
+            if (r.Point(pts[k], f + ".points[" + std::to_string(k) + "]", p)) w.points.push_back(p);
+          }
+        if (v.contains("w") || v.contains("h")) r.Fail(f, "takes either points or w and h, not both");
+      } else {
+        r.Size(v, f, w.size, true);
+      }
+      d.walls.push_back(std::move(w));
+    }
+  if (!r.fault && r.List(root, "boxes", 200, list) && list)
+    for (size_t i = 0; i < list->size() && !r.fault; ++i) {
+      std::string f = "boxes[" + std::to_string(i) + "]";
+      const json& v = (*list)[i];
+      Box b;
+      if (!r.Placement(v, f, b, ids)) break;
+      if (r.Text(v, "tag", f + ".tag", b.tag, true) && b.tag != "Box" && b.tag != "CanDestroyBox" && b.tag != "FallBox")
+        r.Fail(f + ".tag", "must be \"Box\", \"CanDestroyBox\" or \"FallBox\"");
+      b.dynamic = b.tag != "FallBox";
+      r.Size(v, f, b.size, false);
+      r.Bool(v, "dynamic", f + ".dynamic", b.dynamic);
+      r.Number(v, "mass", f + ".mass", b.mass, false, 0.01f, 1000);
+      d.boxes.push_back(std::move(b));
+    }
+  if (!r.fault && r.List(root, "enemies", 50, list) && list)
+    for (size_t i = 0; i < list->size() && !r.fault; ++i) {
+      Ragdoll e;
+      if (r.ReadRagdoll((*list)[i], "enemies[" + std::to_string(i) + "]", e, ids, false)) d.enemies.push_back(e);
+    }
+  if (!r.fault && r.List(root, "hostages", 50, list) && list)
+    for (size_t i = 0; i < list->size() && !r.fault; ++i) {
+      Ragdoll h;
+      if (r.ReadRagdoll((*list)[i], "hostages[" + std::to_string(i) + "]", h, ids, true)) d.hostages.push_back(h);
+    }
+  if (!r.fault && r.List(root, "props", 100, list) && list)
+    for (size_t i = 0; i < list->size() && !r.fault; ++i) {
+      std::string f = "props[" + std::to_string(i) + "]";
+      const json& v = (*list)[i];
+      Prop p;
+      if (!r.Placement(v, f, p, ids)) break;
+      if (!r.Text(v, "template", f + ".template", p.templateName, true)) break;
+      const levelprops::Entry* entry = levelprops::Find(p.templateName);
+      if (!entry) {
+        r.Fail(f + ".template", "\"" + p.templateName + "\" is not a known template");
+        break;
+      }
+      if (v.contains("params")) {
+        const json& params = v["params"];
+        if (!r.Object(params, f + ".params")) break;
+        for (auto it = params.begin(); it != params.end() && !r.fault; ++it) {
+          std::string pf = f + ".params." + it.key();
+          auto dot = it.key().find('.');
+          if (dot == std::string::npos) {
+            r.Fail(pf, "must be named Type.field");
+            break;
+          }
+          const eng::TypeInfo* type = eng::TypeRegistry::Get().Find(it.key().substr(0, dot));
+          const eng::FieldInfo* field = type ? type->FindField(it.key().substr(dot + 1)) : nullptr;
+          if (!field || !field->set) {
+            r.Fail(pf, "is not a field that can be set");
+            break;
+          }
+          eng::Value value;
+          if (r.ParamValue(it.value(), pf, value)) p.params.emplace_back(it.key(), value);
+        }
+      }
+      if (!r.fault && v.contains("refs")) {
+        const json& refs = v["refs"];
+        if (!r.Object(refs, f + ".refs")) break;
+        for (auto it = refs.begin(); it != refs.end() && !r.fault; ++it) {
+          std::string rf = f + ".refs." + it.key();
+          const auto& names = entry->references;
+          if (std::find(names.begin(), names.end(), it.key()) == names.end()) {
+            r.Fail(rf, "\"" + p.templateName + "\" takes no reference of that name");
+            break;
+          }
+          if (!it.value().is_string()) {
+            r.Fail(rf, "must be the id of an object");
+            break;
+          }
+          p.refs.emplace_back(it.key(), it.value().get<std::string>());
+        }
+      }
+      d.props.push_back(std::move(p));
+    }
+  // References may point forward, so they are checked once every id is known.
+  for (size_t i = 0; i < d.props.size() && !r.fault; ++i)
+    for (auto& [name, id] : d.props[i].refs)
+      if (!ids.count(id)) r.Fail("props[" + std::to_string(i) + "].refs." + name, "no object has the id \"" + id + "\"");
+
+  if (!r.fault && r.List(root, "solution", kMaxShots, list) && list)
+    for (size_t i = 0; i < list->size() && !r.fault; ++i) {
+      eng::Vector2 p;
+      if (r.Point((*list)[i], "solution[" + std::to_string(i) + "]", p)) d.solution.push_back(p);
+    }
+  if (!r.fault && static_cast<int>(d.solution.size()) > d.shots)
+    r.Fail("solution", "has more shots than the level allows");
+  if (!r.fault && d.enemies.empty()) r.Fail("enemies", "a level needs at least one enemy");
+
+  if (r.fault) return fail(r.fault->field, r.fault->problem);
+  return d;
+}
+
+std::optional<LevelData> LoadPath(const std::string& resourcePath) {
+  auto text = eng::Resources::LoadText(resourcePath);
+  std::string shown = resourcePath + ".json";
+  if (auto full = eng::Resources::DataPath(shown)) shown = *full;
+  if (!text) {
+    eng::Debug::LogError("Level file " + shown + ": cannot be read");
+    return std::nullopt;
+  }
+  std::string error;
+  auto data = Parse(*text, shown, &error);
+  if (!data) eng::Debug::LogError("Level file " + shown + ": " + error);
+  return data;
+}
+
+std::optional<LevelData> Load(GameMode mode, int number) { return LoadPath(ResourcePath(mode, number)); }
+
+int CountLevels(GameMode mode) {
+  int n = 0;
+  while (n < SaveKeys::LevelCount(mode)) {
+    auto path = eng::Resources::DataPath(ResourcePath(mode, n + 1) + ".json");
+    std::error_code ec;
+    if (!path || !std::filesystem::is_regular_file(*path, ec)) break;
+    ++n;
+  }
+  return n;
+}
+
+}  // namespace levelfile

@@ -1,0 +1,94 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/math/vector2.h"
+#include "engine/reflection/typeregistry.h"
+#include "game/level/savekeys.h"
+
+// A level as its data file describes it (data/levels/<mode>/NNN.json; the
+// format is documented in data/levels/README.md). The reader checks every
+// field before anything is built, so a file is either built whole or not
+// at all.
+namespace levelfile {
+
+inline constexpr int kFormat = 1;
+inline constexpr float kMaxCoordinate = 1000;  // world units from the origin
+inline constexpr int kMaxShots = 10;
+inline constexpr int kMaxPolygonPoints = 32;
+
+struct Placed {
+  std::string id;  // empty when nothing refers to it
+  eng::Vector2 pos;
+  float angle = 0;  // degrees, counter-clockwise
+};
+
+struct Wall : Placed {
+  std::string tag = "Wall";  // or "Untagged": ground that hurts nobody
+  std::string look = "brick";
+  eng::Vector2 size{1, 0.3f};
+  std::vector<eng::Vector2> points;  // a polygon (relative to pos) instead of a box
+};
+
+struct Box : Placed {
+  std::string tag;  // "Box", "CanDestroyBox" or "FallBox"
+  eng::Vector2 size{1, 1};
+  bool dynamic = true;
+  float mass = 1;
+};
+
+struct Ragdoll : Placed {  // pos: between the feet
+  float health = 5;
+  float threshold = 1;
+  bool facingLeft = true;
+  bool held = true;  // hostages only: tied to a post until released
+};
+
+struct Prop : Placed {
+  std::string templateName;
+  std::vector<std::pair<std::string, eng::Value>> params;  // "Type.field" = value
+  std::vector<std::pair<std::string, std::string>> refs;   // reference name = id
+};
+
+struct LevelData {
+  std::string path;
+  std::string name;
+  int shots = 0;
+  std::string theme = "city";
+  eng::Vector2 player;
+  bool playerFacingLeft = false;
+  // The fireable area; the whole view when the file gives none.
+  eng::Vector2 fireCenter{0, 0};
+  eng::Vector2 fireSize{28.5f, 16};
+  std::vector<Wall> walls;
+  std::vector<Box> boxes;
+  std::vector<Ragdoll> enemies;
+  std::vector<Ragdoll> hostages;
+  std::vector<Prop> props;
+  // The aim point (world units) of each shot of a known win.
+  std::vector<eng::Vector2> solution;
+};
+
+// The themes a level may name (the backdrop and the look of its walls).
+const std::vector<std::string>& Themes();
+
+// Parses and checks a level. On a fault: none, and `error` says which
+// field is wrong and why ("enemies[1].x: must be a number").
+std::optional<LevelData> Parse(const std::string& text, const std::string& path, std::string* error);
+
+// Reads "levels/<mode>/NNN.json" from the data folder. Faults are logged as
+// "Level file <path>: <field>: <problem>" and give none.
+std::optional<LevelData> Load(GameMode mode, int number);
+std::optional<LevelData> LoadPath(const std::string& resourcePath);
+
+// "levels/classic/007" for Classic level 7.
+std::string ResourcePath(GameMode mode, int number);
+const char* ModeFolder(GameMode mode);
+
+// How many levels the mode has on disk: 001, 002, ... up to the first gap.
+int CountLevels(GameMode mode);
+
+}  // namespace levelfile

@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/prefab.h"
+
+// The level scene (build index 1) and the placeholder menu (index 0).
+namespace content {
+
+// Registers the game's templates and both scenes with the engine. The app
+// calls this once at start-up, before the first scene loads.
+void RegisterGameScenes();
+// Scene 1 alone, for a menu that registers its own scene 0.
+void RegisterLevelScene();
+void BuildLevelScene();
+// A simple scene 0 until the real menu exists: buttons into the levels.
+void BuildPlaceholderMenu();
+
+// `ricochet --mode Classic --level 3`: selects the level the way the menu
+// does (the mode's selected-level key, then "SelectedMode", saved) and loads
+// the level scene. False, with `error` set, for an unknown mode or a level
+// number outside 1..the mode's count.
+bool PlayLevel(const std::string& mode, int level, std::string* error = nullptr);
+
+// The chapter intro's pictures, one per chapter row (17 each).
+std::vector<eng::Prefab> ChapterRightImageTemplates();
+std::vector<eng::Prefab> ChapterCityImageTemplates();
+
+}  // namespace content

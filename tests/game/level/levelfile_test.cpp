@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "content/levelbuilder.h"
+#include "content/levelfile.h"
+#include "content/levelprops.h"
+#include "content/templates.h"
+#include "engine/core/findobjects.h"
+#include "engine/core/resources.h"
+#include "engine/core/scene.h"
+#include "engine/physics/physics.h"
+#include "engine/reflection/typeregistry.h"
+#include "engine/testing/harness.h"
+#include "game/level/enemy.h"
+#include "game/level/hostages.h"
+#include "game/level/hostageschild.h"
+#include "game/weapons/changeweapon.h"
+#include "game/weapons/laser.h"
+#include "game/weapons/pointtowardmouse.h"
+#include "game/weapons/weapon.h"
+
+namespace {
+
+// A prop that points at another object, to check references by id.
+class Pointer : public eng::Behaviour {
+  ENG_COMPONENT(Pointer)
+ public:
+  eng::Ref<eng::GameObject> target;
+  float power = 1;
+};
+
+void RegisterTestProp() {
+  levelprops::Register({"TestPointer",
+                        [] {
+                          eng::Staging staging;
+                          auto* go = eng::GameObject::Create("Pointer");
+                          go->AddComponent<Pointer>();
+                          return go;
+                        },
+                        {"target"},
+                        [](eng::GameObject* prop, const std::string&, eng::GameObject* target) {
+                          prop->GetComponent<Pointer>()->target = target;
+                        }});
+}
+
+const char* kBase = R"({"shots": 2, "player": {"x": -9, "y": -6}, "enemies": [{"id": "e1", "x": 5, "y": -6}] %s})";
+
+std::string With(const std::string& extra) {
+  char buf[4096];
+  std::snprintf(buf, sizeof buf, kBase, extra.c_str());
+  return buf;
+}
+
+struct BadCase {
+  const char* name;
+  std::string text;
+  const char* expected;  // the field and problem named in the message
+};
+
+std::string Polygon(int points) {
+  std::string s = R"(, "walls": [{"x": 0, "y": 0, "points": [)";
+  for (int i = 0; i < points; ++i) {
+    float a = i * 6.2831853f / points;
+    s += (i ? "," : "") + std::string("[") + std::to_string(std::cos(a)) + "," + std::to_string(std::sin(a)) + "]";
+  }
+  return s + "]}]";
+}
+
+class BadLevelFile : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadLevelFile, RejectedWithTheFieldNamed) {
+  RegisterTestProp();
+  const BadCase& c = GetParam();
+  std::string error;
+  auto data = levelfile::Parse(c.text, "levels/test/001.json", &error);
+  EXPECT_FALSE(data);
+  EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadLevelFile,
+    ::testing::Values(
+        BadCase{"NotJson", "{\"shots\": 3, player", "not valid JSON"},
+        BadCase{"NotAnObject", "[1, 2, 3]", "one JSON object"},
+        BadCase{"MissingShots", R"({"player": {"x": 0, "y": 0}, "enemies": [{"x": 1, "y": 0}]})", "shots: is missing"},
+        BadCase{"TooManyShots", R"({"shots": 40, "player": {"x": 0, "y": 0}})", "shots: must be from 1 to 10"},
+        BadCase{"ShotsAsText", R"({"shots": "3", "player": {"x": 0, "y": 0}})", "shots: must be a whole number"},
+        BadCase{"MissingPlayer", R"({"shots": 3, "enemies": [{"x": 1, "y": 0}]})", "player: is missing"},
+        BadCase{"UnknownTemplate", With(R"(, "props": [{"template": "Nope", "x": 0, "y": 0}])"),
+                "props[0].template: \"Nope\" is not a known template"},
+        BadCase{"DanglingId", With(R"(, "props": [{"template": "TestPointer", "x": 0, "y": 0, "refs": {"target": "ghost"}}])"),
+                "props[0].refs.target: no object has the id \"ghost\""},
+        BadCase{"UnknownReference", With(R"(, "props": [{"template": "TestPointer", "x": 0, "y": 0, "refs": {"aim": "e1"}}])"),
+                "props[0].refs.aim"},
+        BadCase{"NaNLiteral", With(R"(, "walls": [{"x": NaN, "y": 0, "w": 1, "h": 1}])"), "not valid JSON"},
+        BadCase{"NaNAsText", With(R"(, "walls": [{"x": "NaN", "y": 0, "w": 1, "h": 1}])"), "walls[0].x: must be a number"},
+        BadCase{"HugeCoordinate", With(R"(, "boxes": [{"tag": "Box", "x": 1e39, "y": 0}])"),
+                "boxes[0].x: must be a finite number from -1000 to 1000"},
+        BadCase{"OverflowingNumber", With(R"(, "walls": [{"x": 1e400, "y": 0, "w": 1, "h": 1}])"), "not valid JSON"},
+        BadCase{"TooManyPolygonPoints", With(Polygon(40)), "walls[0].points: has 40 points; at most 32"},
+        BadCase{"TooFewPolygonPoints", With(Polygon(2)), "walls[0].points: needs at least 3 points"},
+        BadCase{"UnknownBoxTag", With(R"(, "boxes": [{"tag": "Crate", "x": 0, "y": 0}])"), "boxes[0].tag"},
+        BadCase{"DuplicateId", With(R"(, "boxes": [{"id": "e1", "tag": "Box", "x": 0, "y": 0}])"), "\"e1\" is used twice"},
+        BadCase{"ZeroSizedWall", With(R"(, "walls": [{"x": 0, "y": 0, "w": 0, "h": 1}])"), "walls[0].w"},
+        BadCase{"NoEnemies", R"({"shots": 2, "player": {"x": 0, "y": 0}})", "enemies: a level needs at least one enemy"},
+        BadCase{"UnknownTheme", With(R"(, "theme": "moon")"), "theme: \"moon\" is not a known theme"},
+        BadCase{"SolutionLongerThanShots", With(R"(, "solution": [[1, 1], [2, 2], [3, 3]])"), "solution: has more shots"},
+        BadCase{"UnknownParamField", With(R"(, "props": [{"template": "TestPointer", "x": 0, "y": 0, "params": {"Pointer.nope": 1}}])"),
+                "props[0].params.Pointer.nope"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- a bad file on disk: one clear line, nothing built ----
+
+class TempData {
+ public:
+  std::filesystem::path root;
+  TempData() {
+    root = std::filesystem::temp_directory_path() / ("ricochet_levels_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "levels/classic");
+    eng::Resources::SetDataRoot(root.string());
+  }
+  ~TempData() {
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+    eng::Resources::SetDataRoot(RICOCHET_SOURCE_DATA);
+  }
+  void Write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
+};
+
+TEST(LevelFileOnDisk, BadFileIsReportedWithPathAndFieldAndBuildsNothing) {
+  eng::testing::Harness h;
+  content::RegisterTemplates();
+  TempData data;
+  data.Write("levels/classic/001.json", With(""));
+  data.Write("levels/classic/002.json", With(R"(, "enemies": [{"x": 5, "y": "low"}])"));
+  data.Write("levels/classic/003.json", With(""));
+  content::ModeLevels levels = content::LoadModeLevels(GameMode::Classic);
+  ASSERT_EQ(levels.templates.size(), 3u) << "a bad file keeps its number";
+  EXPECT_EQ(levels.shots, (std::vector<int32_t>{2, 0, 2}));
+  ASSERT_EQ(h.log.Count("Level file"), 1);
+  std::string line;
+  for (auto& l : h.log.lines())
+    if (l.text.find("Level file") != std::string::npos) line = l.text;
+  EXPECT_NE(line.find("levels/classic/002.json"), std::string::npos) << line;
+  EXPECT_NE(line.find("enemies[0].y: must be a number"), std::string::npos) << line;
+  size_t before = h.scene()->objects().size();
+  EXPECT_EQ(eng::Instantiate(levels.templates[1]), nullptr);
+  EXPECT_EQ(h.scene()->objects().size(), before);
+  EXPECT_NE(eng::Instantiate(levels.templates[2]), nullptr);
+}
+
+// ---- a good file builds every piece in its place ----
+
+TEST(LevelFileBuild, EveryKindOfObjectIsBuiltAsTheFileSays) {
+  eng::testing::Harness h;
+  eng::Resources::SetDataRoot(RICOCHET_SOURCE_DATA);
+  content::RegisterTemplates();
+  RegisterTestProp();
+  std::string error;
+  auto data = levelfile::Parse(R"({
+    "shots": 4, "theme": "graveyard", "player": {"x": -9, "y": -6, "facing": "right"},
+    "fireArea": {"x": -8, "y": 0, "w": 12, "h": 16},
+    "walls": [{"id": "floor", "x": 0, "y": -7, "w": 28, "h": 2, "look": "ground"},
+              {"id": "ramp", "x": 3, "y": -6, "points": [[0, 0], [2, 0], [2, 1.5]], "look": "metal"}],
+    "boxes": [{"id": "crate", "tag": "CanDestroyBox", "x": 4, "y": -5.5},
+              {"tag": "FallBox", "x": 6, "y": 3, "w": 1.2, "h": 1.2}],
+    "enemies": [{"id": "boss", "x": 6, "y": -6, "health": 9, "threshold": 2.5}],
+    "hostages": [{"id": "h", "x": 1, "y": -6}],
+    "props": [{"template": "TestPointer", "x": 0, "y": 2, "params": {"Pointer.power": 3.5}, "refs": {"target": "crate"}}],
+    "solution": [[6, -5]]
+  })",
+                               "inline", &error);
+  ASSERT_TRUE(data) << error;
+  eng::GameObject* level = content::BuildLevel(*data);
+  ASSERT_TRUE(level);
+  h.Step();
+
+  auto* floor = level->transform()->Find("Wall floor");
+  ASSERT_TRUE(floor);
+  EXPECT_EQ(floor->gameObject()->tag(), "Wall");
+  EXPECT_EQ(floor->gameObject()->layer(), eng::Layers::Level);
+  EXPECT_TRUE(level->transform()->Find("Wall ramp")->gameObject()->GetComponent<eng::PolygonCollider2D>());
+  auto* crate = level->transform()->Find("CanDestroyBox crate")->gameObject();
+  EXPECT_EQ(crate->GetComponent<eng::Rigidbody2D>()->bodyType(), eng::RigidbodyType2D::Dynamic);
+  auto* fallBox = eng::GameObject::FindWithTag("FallBox");
+  ASSERT_TRUE(fallBox);
+  EXPECT_TRUE(fallBox->GetComponent<eng::Rigidbody2D>()->isKinematic());
+
+  auto* boss = eng::FindObjectOfType<Enemy>();
+  ASSERT_TRUE(boss);
+  EXPECT_EQ(boss->maxHealth, 9);
+  EXPECT_EQ(boss->currentHealth, 9);
+  EXPECT_EQ(boss->damageThreshold, 2.5f);
+  EXPECT_TRUE(boss->head);
+  auto parts = boss->GetComponentsInChildren<eng::Rigidbody2D>();
+  EXPECT_EQ(parts.size(), 10u);
+  EXPECT_EQ(boss->GetComponentsInChildren<eng::HingeJoint2D>().size(), 9u);
+  for (auto* rb : parts) {
+    EXPECT_EQ(rb->gameObject()->tag(), "Enemy");
+    EXPECT_EQ(rb->gameObject()->layer(), eng::Layers::Ragdoll);
+  }
+
+  auto* hostage = eng::FindObjectOfType<Hostages>();
+  ASSERT_TRUE(hostage);
+  for (auto* part : hostage->GetComponentsInChildren<HostagesChild>()) {
+    EXPECT_EQ(part->gameObject()->tag(), "Hostages");
+    EXPECT_TRUE(part->GetComponent<eng::Rigidbody2D>()->isKinematic()) << "held";
+  }
+
+  auto* player = eng::GameObject::FindWithTag("Player");
+  ASSERT_TRUE(player);
+  auto* arm = player->transform()->Find("ArmWithGun");
+  ASSERT_TRUE(arm);
+  EXPECT_TRUE(arm->gameObject()->GetComponent<PointTowardMouse>());
+  auto* changer = arm->gameObject()->GetComponent<ChangeWeapon>();
+  ASSERT_TRUE(changer);
+  EXPECT_EQ(changer->totalWeapon, 3);
+  EXPECT_EQ(arm->GetChild(0)->name(), "Gun");
+  EXPECT_TRUE(player->transform()->Find("ArmWithGun/Gun (1)"));
+  EXPECT_TRUE(player->transform()->Find("ArmWithGun/Nade"));
+  auto* weapon = arm->GetChild(0)->gameObject()->GetComponent<Weapon>();
+  ASSERT_TRUE(weapon);
+  EXPECT_TRUE(weapon->laser);
+  EXPECT_TRUE(weapon->spawnPos);
+  EXPECT_TRUE(weapon->projectileTemplate);
+
+  auto* pointer = eng::FindObjectOfType<Pointer>();
+  ASSERT_TRUE(pointer);
+  EXPECT_EQ(pointer->target.get(), crate);
+  EXPECT_EQ(pointer->power, 3.5f);
+
+  auto* area = eng::GameObject::FindWithTag("CanFire");
+  ASSERT_TRUE(area);
+  EXPECT_TRUE(area->GetComponent<eng::BoxCollider2D>()->isTrigger());
+}
+
+}  // namespace
+
+ENG_REGISTER(Game, "", Pointer, eng::Behaviour) { t.Field("power", &Pointer::power); }

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "content/levelfile.h"
+#include "engine/render/rendersystem.h"
+#include "tests/game/level/shipped_rig.h"
+
+namespace {
+
+struct Shipped {
+  GameMode mode;
+  int count;
+};
+
+std::vector<std::pair<GameMode, int>> AllShipped() {
+  eng::Resources::SetDataRoot(RICOCHET_SOURCE_DATA);
+  std::vector<std::pair<GameMode, int>> out;
+  for (GameMode m : {GameMode::Classic, GameMode::Hostage, GameMode::Nade, GameMode::FriendlyFire})
+    for (int n = 1; n <= levelfile::CountLevels(m); ++n) out.emplace_back(m, n);
+  return out;
+}
+
+class ShippedLevel : public ::testing::TestWithParam<std::pair<GameMode, int>> {};
+
+// Every shipped level builds, has a stored solution, and that solution wins
+// it within its shots when fired through the real pointer input.
+TEST_P(ShippedLevel, StoredSolutionWins) {
+  auto [mode, number] = GetParam();
+  shipped::Play p;
+  ASSERT_TRUE(p.Open(mode, number));
+  EXPECT_FALSE(p.h.log.Contains("Level file")) << "the file reads cleanly";
+  ASSERT_GT(p.AliveEnemies(), 0);
+  ASSERT_FALSE(p.info()->solution.empty()) << "no stored solution";
+  EXPECT_LE(static_cast<int>(p.info()->solution.size()), p.gm()->maxNumberOfShoot);
+  if (const char* dir = std::getenv("RICOCHET_LEVEL_PNG_DIR")) {
+    std::string name = std::string(dir) + "/" + levelfile::ModeFolder(mode) + "_" + std::to_string(number) + ".png";
+    EXPECT_TRUE(eng::RenderToPng(name, 1280, 720));
+    if (std::getenv("RICOCHET_LEVEL_PNG_ZOOM")) {
+      // Close-ups of the shooter and the first enemy, to check the figures.
+      auto* cam = eng::Camera::main();
+      eng::Vector3 keep = cam->transform()->position();
+      float size = cam->orthographicSize;
+      cam->orthographicSize = 2.2f;
+      eng::Vector2 at[2] = {p.info()->player, p.gm()->enemylist[0]->transform()->position()};
+      for (int i = 0; i < 2; ++i) {
+        cam->transform()->SetPosition({at[i].x, at[i].y + 1.2f, -10});
+        EXPECT_TRUE(eng::RenderToPng(name + (i ? ".enemy.png" : ".player.png"), 960, 540));
+      }
+      cam->orthographicSize = size;
+      cam->transform()->SetPosition(keep);
+    }
+  }
+  EXPECT_TRUE(p.PlaySolution()) << "enemies left: " << p.AliveEnemies();
+  EXPECT_FALSE(p.gm()->hasLost);
+  EXPECT_EQ(eng::PlayerPrefs::GetInt(SaveKeys::WinKey(mode, number)), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, ShippedLevel, ::testing::ValuesIn(AllShipped()), [](const auto& info) {
+  return std::string(levelfile::ModeFolder(info.param.first)) + std::to_string(info.param.second);
+});
+
+}  // namespace
