@@ -72,7 +72,12 @@ Rect Canvas::RectOf(const RectTransform* rt) {
   return {origin.x, origin.y, size.x * scale.x, size.y * scale.y};
 }
 
-void Canvas::Awake() { ui_detail::EnsureUIInstalled(); }
+void Canvas::Awake() {
+  ui_detail::RegisterCanvas(this);
+  ui_detail::EnsureUIInstalled();
+}
+
+void Canvas::OnDestroy() { ui_detail::UnregisterCanvas(this); }
 
 ENG_REGISTER(Engine, "eng", Canvas, eng::Behaviour) { t.Field("sortingOrder", &Canvas::sortingOrder); }
 

@@ -38,6 +38,7 @@ class Canvas : public Behaviour {
   Vector2 ScreenToCanvasPoint(Vector2 screenPoint) const;
 
   void Awake() override;
+  void OnDestroy() override;
 };
 
 }  // namespace eng

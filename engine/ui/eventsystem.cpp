@@ -20,11 +20,6 @@ EventSystem* EventSystem::current() {
 
 namespace {
 
-bool Hittable(const Graphic* g) {
-  if (!g->raycastTarget) return false;
-  return CanvasGroup::For(g->gameObject()).blocksRaycasts;
-}
-
 // The first component of type H on `go` or a parent that is active and enabled.
 template <typename H>
 H* HandlerFor(GameObject* go, GameObject** owner = nullptr) {
@@ -67,7 +62,7 @@ std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screenPos) const {
     Vector2 p = it->canvas->ScreenToCanvasPoint(screenPos);
     if (!it->canvas->rect().Contains(p)) continue;
     for (auto g = it->graphics.rbegin(); g != it->graphics.rend(); ++g)
-      if (Hittable(*g) && (*g)->Raycast(p)) hits.push_back(*g);
+      if (g->graphic->raycastTarget && g->blocksRaycasts && g->graphic->Raycast(p, g->rect)) hits.push_back(g->graphic);
   }
   return hits;
 }

@@ -18,11 +18,6 @@ Canvas* Graphic::canvas() const {
 
 Rect Graphic::canvasRect() const { return Canvas::RectOf(rectTransform()); }
 
-bool Graphic::Raycast(Vector2 canvasPoint) const {
-  if (!rectTransform()) return false;
-  return canvasRect().Contains(canvasPoint);
-}
-
 ENG_REGISTER(Engine, "eng", Graphic, eng::Behaviour) { t.Field("raycastTarget", &Graphic::raycastTarget); }
 
 }  // namespace eng

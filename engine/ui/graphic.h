@@ -26,8 +26,10 @@ class Graphic : public Behaviour {
   // A multiplier on `color` set by widgets that show state (a pressed
   // button darkens its image); not part of the graphic's own colour.
   Color stateTint = Color::white();
-  // True when `canvasPoint` (canvas units, origin bottom-left) hits this graphic.
-  virtual bool Raycast(Vector2 canvasPoint) const;
+  // True when `canvasPoint` (canvas units, origin bottom-left) hits this
+  // graphic laid out at `rect`.
+  virtual bool Raycast(Vector2 canvasPoint, const Rect& rect) const { return rect.Contains(canvasPoint); }
+  bool Raycast(Vector2 canvasPoint) const { return rectTransform() && Raycast(canvasPoint, canvasRect()); }
 
   // Called by the canvas renderer with the painter's transform mapping canvas
   // units (origin bottom-left, y up) to pixels; `rect` is the graphic's

@@ -22,10 +22,9 @@ void DrawCanvases(Painter& p) {
     Vector2 o = e.canvas->CanvasToScreenPoint({0, 0});
     float s = e.canvas->scaleFactor();
     p.SetTransform(Affine2{s, 0, 0, -s, o.x, H - o.y});
-    for (Graphic* g : e.graphics) {
-      float alpha = CanvasGroup::For(g->gameObject()).alpha;
-      if (alpha <= 0) continue;
-      g->DrawUI(p, g->canvasRect(), std::min(alpha, 1.0f));
+    for (const GraphicEntry& g : e.graphics) {
+      if (g.alpha <= 0) continue;
+      g.graphic->DrawUI(p, g.rect, std::min(g.alpha, 1.0f));
     }
   }
   p.SetTransform(saved);

@@ -2,20 +2,63 @@
 
 #include <algorithm>
 
-#include "engine/core/findobjects.h"
 #include "engine/core/gameobject.h"
-#include "engine/core/transform.h"
+#include "engine/core/recttransform.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvasgroup.h"
 #include "engine/ui/graphic.h"
 
 namespace eng::ui_detail {
 
 namespace {
-void Collect(const GameObject* go, std::vector<Graphic*>& out) {
+
+struct Registered {
+  Ref<Canvas> canvas;
+  uint64_t serial;
+};
+
+std::vector<Registered>& Canvases() {
+  static std::vector<Registered> list;
+  return list;
+}
+
+// Maps a rectangle's own unscaled space (origin at its min corner) into
+// canvas units: canvas = origin + scale * point. See Canvas::RectOf.
+struct Frame {
+  Vector2 origin{0, 0}, scale{1, 1}, size;
+};
+
+Frame Child(const Frame& parent, const RectTransform* r) {
+  Rect local = r->RectIn(parent.size);
+  Vector3 s = r->localScale();
+  Vector2 pivotOffset{local.width * r->pivot.x, local.height * r->pivot.y};
+  Vector2 pivotPos{local.x + pivotOffset.x, local.y + pivotOffset.y};
+  Frame f;
+  f.origin = {parent.origin.x + parent.scale.x * (pivotPos.x - s.x * pivotOffset.x),
+              parent.origin.y + parent.scale.y * (pivotPos.y - s.y * pivotOffset.y)};
+  f.scale = {parent.scale.x * s.x, parent.scale.y * s.y};
+  f.size = local.size();
+  return f;
+}
+
+void Walk(const GameObject* go, Frame frame, CanvasGroup::Combined groups, bool root,
+          std::vector<GraphicEntry>& out) {
   if (!go->activeInHierarchy()) return;
+  if (!root)
+    if (auto* rt = dynamic_cast<const RectTransform*>(go->transform())) frame = Child(frame, rt);
+  for (auto& c : go->components()) {
+    auto* g = dynamic_cast<CanvasGroup*>(c.get());
+    if (!g || !g->IsAlive() || !g->enabled()) continue;
+    if (g->ignoreParentGroups) groups = {};
+    groups.alpha *= g->alpha;
+    groups.interactable = groups.interactable && g->interactable;
+    groups.blocksRaycasts = groups.blocksRaycasts && g->blocksRaycasts;
+  }
+  Rect rect{frame.origin.x, frame.origin.y, frame.size.x * frame.scale.x, frame.size.y * frame.scale.y};
   for (auto& c : go->components())
-    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->IsAlive() && g->enabled()) out.push_back(g);
-  for (Transform* child : go->transform()->children()) Collect(child->gameObject(), out);
+    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->IsAlive() && g->enabled())
+      out.push_back({g, rect, groups.alpha, groups.blocksRaycasts});
+  for (Transform* child : go->transform()->children()) Walk(child->gameObject(), frame, groups, false, out);
 }
 
 bool HasCanvasAbove(const Canvas* c) {
@@ -23,18 +66,42 @@ bool HasCanvasAbove(const Canvas* c) {
     if (t->gameObject()->GetComponent<Canvas>()) return true;
   return false;
 }
+
 }  // namespace
 
+void RegisterCanvas(Canvas* c) {
+  static uint64_t serial = 0;
+  auto& list = Canvases();
+  for (auto& r : list)
+    if (r.canvas.get() == c) return;
+  list.push_back({Ref<Canvas>(c), ++serial});
+}
+
+void UnregisterCanvas(Canvas* c) {
+  std::erase_if(Canvases(), [c](const Registered& r) { return !r.canvas || r.canvas.get() == c; });
+}
+
 std::vector<CanvasEntry> CollectCanvases() {
+  auto& list = Canvases();
+  std::erase_if(list, [](const Registered& r) { return !r.canvas; });
+  std::vector<const Registered*> live;
+  for (auto& r : list) {
+    Canvas* c = r.canvas.get();
+    if (c->enabled() && c->gameObject()->activeInHierarchy() && !HasCanvasAbove(c)) live.push_back(&r);
+  }
+  std::stable_sort(live.begin(), live.end(), [](const Registered* a, const Registered* b) {
+    int sa = a->canvas->sortingOrder, sb = b->canvas->sortingOrder;
+    return sa != sb ? sa < sb : a->serial < b->serial;
+  });
   std::vector<CanvasEntry> out;
-  for (Canvas* c : FindObjectsOfType<Canvas>()) {
-    if (!c->enabled() || HasCanvasAbove(c)) continue;
-    CanvasEntry e{c, {}};
-    Collect(c->gameObject(), e.graphics);
+  out.reserve(live.size());
+  for (const Registered* r : live) {
+    CanvasEntry e{r->canvas.get(), {}};
+    Frame f;
+    f.size = r->canvas->referenceResolution;
+    Walk(r->canvas->gameObject(), f, {}, true, e.graphics);
     out.push_back(std::move(e));
   }
-  std::stable_sort(out.begin(), out.end(),
-                   [](const CanvasEntry& a, const CanvasEntry& b) { return a.canvas->sortingOrder < b.canvas->sortingOrder; });
   return out;
 }
 
