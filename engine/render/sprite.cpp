@@ -299,7 +299,10 @@ const Sprite::Baked& Sprite::BakedFor(Vector2 size, float pixelsPerUnit) const {
   int h = static_cast<int>(std::ceil(sz.y * ppu + 2 * pad));
   Rect local{-data_->pivot.x * sz.x - pad / ppu, -data_->pivot.y * sz.y - pad / ppu, static_cast<float>(w) / ppu,
              static_cast<float>(h) / ppu};
-  int ss = static_cast<int64_t>(w) * h > (1 << 20) ? 1 : 3;
+  // Smoothing by drawing larger and averaging down; big backdrops get less
+  // of it to bound the scratch memory.
+  int64_t px = static_cast<int64_t>(w) * h;
+  int ss = px > (4 << 20) ? 1 : (px > (1 << 20) ? 2 : 3);
   Baked b{Rasterise(MeshesFor(sz), local, ppu, w, h, ss), local};
   list.emplace_front(key, std::move(b));
   if (list.size() > 6) list.pop_back();
