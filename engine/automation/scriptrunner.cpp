@@ -225,7 +225,7 @@ bool ScriptRunner::Start(const Json& start, std::string& error) {
     SceneManager::LoadSceneNow(index);
     return true;
   }
-  if (StartHook()) return StartHook()(start, error);
+  if (StartHook()) return StartHook()(start, *this, error);
   error = "start needs 'scene'";
   return false;
 }

@@ -28,8 +28,9 @@ class ScriptRunner {
   // A step the game adds ("shoot", ...). Returns false with `error` set when
   // its arguments are bad.
   using StepHandler = std::function<bool(const Json& step, ScriptRunner& runner, std::string& error)>;
-  // Starts the game from a script's "start" object other than {"scene": N}.
-  using StartHandler = std::function<bool(const Json& start, std::string& error)>;
+  // Starts the game from a script's "start" object other than {"scene": N}
+  // (the runner's frame time is already set from the script).
+  using StartHandler = std::function<bool(const Json& start, ScriptRunner& runner, std::string& error)>;
 
   static void RegisterStep(const std::string& name, StepHandler handler);
   static void SetStartHandler(StartHandler handler);

@@ -1,0 +1,243 @@
+#include "game/automation/replay.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "content/levelfile.h"
+#include "engine/core/resources.h"
+
+namespace automation {
+
+using nlohmann::json;
+
+namespace {
+
+bool ReadPoint(const json& j, eng::Vector2& out) {
+  if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) {
+    out = {j[0].get<float>(), j[1].get<float>()};
+  } else if (j.is_object() && j.contains("x") && j.contains("y") && j["x"].is_number() && j["y"].is_number()) {
+    out = {j["x"].get<float>(), j["y"].get<float>()};
+  } else {
+    return false;
+  }
+  return std::isfinite(out.x) && std::isfinite(out.y) && std::fabs(out.x) <= 1e4f && std::fabs(out.y) <= 1e4f;
+}
+
+}  // namespace
+
+std::string ProgramVersion() { return RICOCHET_VERSION; }
+
+uint64_t Fnv1a(const void* data, size_t size, uint64_t h) {
+  auto* p = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < size; ++i) {
+    h ^= p[i];
+    h *= 0x100000001b3ull;
+  }
+  return h;
+}
+
+std::string Hex64(uint64_t v) {
+  char buf[17];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
+  return buf;
+}
+
+std::string LevelFileHash(GameMode mode, int level) {
+  auto path = eng::Resources::DataPath(levelfile::ResourcePath(mode, level) + ".json");
+  if (!path) return {};
+  std::ifstream in(*path, std::ios::binary);
+  if (!in) return {};
+  std::stringstream buf;
+  buf << in.rdbuf();
+  std::string bytes = buf.str();
+  return "fnv1a64:" + Hex64(Fnv1a(bytes.data(), bytes.size()));
+}
+
+json ShotToJson(const ReplayShot& s) {
+  json j = {{"frame", s.frame}, {"weapon", s.weapon}, {"aim", {s.aim.x, s.aim.y}}, {"hold", s.hold}};
+  if (s.frame < 0) j.erase("frame");
+  return j;
+}
+
+bool ShotFromJson(const json& j, ReplayShot& out, std::string& error) {
+  out = ReplayShot{};
+  if (j.is_array() || (j.is_object() && j.contains("x"))) {
+    if (ReadPoint(j, out.aim)) return true;
+    error = "an aim point must be [x, y] with finite numbers";
+    return false;
+  }
+  if (!j.is_object()) {
+    error = "a shot must be an object or [x, y]";
+    return false;
+  }
+  if (!j.contains("aim") || !ReadPoint(j["aim"], out.aim)) {
+    error = "'aim' must be [x, y] in world units";
+    return false;
+  }
+  if (j.contains("frame")) {
+    if (!j["frame"].is_number_integer() || j["frame"].get<int64_t>() < 0 || j["frame"].get<int64_t>() > (int64_t{1} << 40)) {
+      error = "'frame' must be a whole number >= 0";
+      return false;
+    }
+    out.frame = j["frame"].get<int64_t>();
+  }
+  if (j.contains("weapon")) {
+    if (!j["weapon"].is_number_integer() || j["weapon"].get<int>() < 0 || j["weapon"].get<int>() > 2) {
+      error = "'weapon' must be 0 (gun), 1 (bazooka) or 2 (grenades)";
+      return false;
+    }
+    out.weapon = j["weapon"].get<int32_t>();
+  }
+  if (j.contains("hold")) {
+    if (!j["hold"].is_number() || !(j["hold"].get<double>() >= 0) || j["hold"].get<double>() > 60) {
+      error = "'hold' must be seconds from 0 to 60";
+      return false;
+    }
+    out.hold = j["hold"].get<float>();
+  }
+  return true;
+}
+
+json OutcomeToJson(const Outcome& o) {
+  return {{"outcome", o.outcome}, {"shots", o.shots},   {"maxShots", o.maxShots},
+          {"stars", o.stars},     {"frames", o.frames}, {"physicsHash", o.physicsHash}};
+}
+
+json ReplayToJson(const Replay& r) {
+  json shots = json::array();
+  for (auto& s : r.shots) shots.push_back(ShotToJson(s));
+  json j = {{"replay", 1},
+            {"version", r.version},
+            {"mode", SaveKeys::ModeText(r.mode)},
+            {"level", r.level},
+            {"levelFile", r.levelFile},
+            {"levelHash", r.levelHash},
+            {"frameTime", r.frameTime},
+            {"seed", r.seed},
+            {"shots", shots}};
+  if (r.recorded) j["recorded"] = OutcomeToJson(*r.recorded);
+  return j;
+}
+
+std::optional<Replay> ReplayFromJson(const json& j, std::string& error) {
+  if (!j.is_object()) {
+    error = "a replay must be a JSON object";
+    return std::nullopt;
+  }
+  Replay r;
+  auto mode = j.contains("mode") && j["mode"].is_string() ? SaveKeys::ParseMode(j["mode"].get<std::string>()) : std::nullopt;
+  if (!mode) {
+    error = "'mode' must be Classic, Hostage, Nade or FriendlyFire";
+    return std::nullopt;
+  }
+  r.mode = *mode;
+  if (!j.contains("level") || !j["level"].is_number_integer() || j["level"].get<int>() < 1 ||
+      j["level"].get<int>() > SaveKeys::LevelCount(r.mode)) {
+    error = "'level' must be a level number of the mode";
+    return std::nullopt;
+  }
+  r.level = j["level"].get<int32_t>();
+  if (j.contains("frameTime")) {
+    if (!j["frameTime"].is_number() || !(j["frameTime"].get<double>() > 0) || j["frameTime"].get<double>() > 0.25) {
+      error = "'frameTime' must be seconds in (0, 0.25]";
+      return std::nullopt;
+    }
+    r.frameTime = j["frameTime"].get<float>();
+  }
+  if (j.contains("seed")) {
+    if (!j["seed"].is_number_integer()) {
+      error = "'seed' must be a whole number";
+      return std::nullopt;
+    }
+    r.seed = j["seed"].get<int32_t>();
+  }
+  for (const char* key : {"version", "levelFile", "levelHash"})
+    if (j.contains(key) && !j[key].is_string()) {
+      error = std::string("'") + key + "' must be a text";
+      return std::nullopt;
+    }
+  r.version = j.value("version", "");
+  r.levelFile = j.value("levelFile", "");
+  r.levelHash = j.value("levelHash", "");
+  if (!j.contains("shots") || !j["shots"].is_array() || j["shots"].size() > 1000) {
+    error = "'shots' must be a list of at most 1000 shots";
+    return std::nullopt;
+  }
+  for (size_t i = 0; i < j["shots"].size(); ++i) {
+    ReplayShot s;
+    std::string why;
+    if (!ShotFromJson(j["shots"][i], s, why)) {
+      error = "shots[" + std::to_string(i) + "]: " + why;
+      return std::nullopt;
+    }
+    r.shots.push_back(s);
+  }
+  if (j.contains("recorded") && j["recorded"].is_object()) {
+    const json& o = j["recorded"];
+    Outcome out;
+    out.outcome = o.value("outcome", "undecided");
+    out.shots = o.value("shots", 0);
+    out.maxShots = o.value("maxShots", 0);
+    out.stars = o.value("stars", 0);
+    out.frames = o.value("frames", int64_t{0});
+    out.physicsHash = o.value("physicsHash", "");
+    r.recorded = out;
+  }
+  return r;
+}
+
+std::optional<Replay> ReadReplayFile(const std::string& path, std::string& error) {
+  std::stringstream buf;
+  if (path == "-") {
+    buf << std::cin.rdbuf();
+  } else {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+      error = "cannot read " + path;
+      return std::nullopt;
+    }
+    buf << in.rdbuf();
+  }
+  json j = json::parse(buf.str(), nullptr, false);
+  if (j.is_discarded()) {
+    error = path + ": not valid JSON";
+    return std::nullopt;
+  }
+  auto r = ReplayFromJson(j, error);
+  if (!r) error = path + ": " + error;
+  return r;
+}
+
+bool WriteReplayFile(const std::string& path, const Replay& r, std::string& error) {
+  // Written beside the target and renamed over it, so a replay is never
+  // left half-written by a crash.
+  std::string tmp = path + ".part";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) {
+      error = "cannot write " + path;
+      return false;
+    }
+    out << ReplayToJson(r).dump(2) << "\n";
+    if (!out.flush()) {
+      error = "cannot write " + path;
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(tmp, path, ec);
+  if (ec) {
+    std::filesystem::remove(tmp, ec);
+    error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace automation

@@ -1,0 +1,198 @@
+#include "game/automation/session.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "content/levelfile.h"
+#include "engine/core/debug.h"
+#include "engine/core/gameobject.h"
+#include "engine/core/random.h"
+#include "engine/core/resources.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/input/input.h"
+#include "game/automation/levelwatch.h"
+#include "game/level/gamemanager.h"
+#include "game/weapons/inputmanager.h"
+
+namespace automation {
+
+namespace {
+
+constexpr int kLevelScene = 1;
+constexpr int kMaxLoadFrames = 600;
+
+int HoldFrames(const ReplayShot& s, float frameTime) {
+  return std::max(0, static_cast<int>(std::lround(s.hold / frameTime)));
+}
+
+bool Shown(const eng::Ref<eng::GameObject>& go) { return go && go->activeSelf(); }
+
+}  // namespace
+
+bool StartLevel(GameMode mode, int level, std::string& error, const StartOptions& o) {
+  if (level < 1 || level > SaveKeys::LevelCount(mode)) {
+    error = eng::Concat(SaveKeys::ModeText(mode), " has no level ", level);
+    return false;
+  }
+  // Everything from scratch: objects, routines, clocks, the physics step
+  // phase, input and the random sequence, so the same start gives the same
+  // bits whatever ran before it.
+  eng::Runtime::Get().Reset();
+  eng::Input::Reset();
+  InputManager::ResetSnapshot();
+  eng::Random::Seed(o.seed);
+  LevelWatch& watch = LevelWatch::Get();
+  SaveKeys::WriteSelection(mode, level);
+  eng::SceneManager::LoadSceneNow(kLevelScene);
+  for (int i = 0; i < kMaxLoadFrames && !watch.inLevel(); ++i) eng::Runtime::Get().Frame(o.frameTime);
+  GameManager* gm = CurrentGameManager();
+  if (!watch.inLevel() || !gm) {
+    error = eng::Concat(SaveKeys::ModeText(mode), " level ", level, " did not load (see the log)");
+    return false;
+  }
+  if (o.dismissTutorial && (Shown(gm->tutorialPanel) || Shown(gm->tutorialHostagePanel) ||
+                            Shown(gm->tutorialNadePanel) || Shown(gm->tutorialFFPanel)))
+    gm->TurnOffInstructionPanel();
+  return true;
+}
+
+void RunUntilDecided(float frameTime, int64_t maxFrames) {
+  LevelWatch& watch = LevelWatch::Get();
+  for (int64_t i = 0; i < maxFrames && watch.inLevel() && !watch.outcome(); ++i) eng::Runtime::Get().Frame(frameTime);
+}
+
+Outcome PlayShots(const std::vector<ReplayShot>& shots, float frameTime, int settleFrames, PlayStats* stats) {
+  LevelWatch& watch = LevelWatch::Get();
+  size_t next = 0;
+  bool pressed = false;
+  int64_t releaseAt = -1, lastRelease = -1;
+  eng::Vector2 screen;
+  PlayStats local;
+  PlayStats& st = stats ? *stats : local;
+  // Far more than any level needs; guards against a shot that never gets
+  // its moment (the gun never allowed again).
+  const int64_t frameCap = 20000 + static_cast<int64_t>(shots.size()) * 2000;
+  for (int64_t guard = 0; guard < frameCap; ++guard) {
+    if (!watch.inLevel() || watch.outcome()) break;
+    int64_t f = watch.levelFrame() + 1;  // the frame about to run
+    if (!pressed && next < shots.size()) {
+      const ReplayShot& s = shots[next];
+      int hold = HoldFrames(s, frameTime);
+      bool due;
+      if (s.frame >= 0) {
+        due = f >= s.frame - hold;
+      } else {
+        GameManager* gm = CurrentGameManager();
+        int64_t earliest = lastRelease < 0 ? kFirstShotFrame : lastRelease + kSolutionShotGapFrames;
+        due = gm && gm->canShot && f >= earliest;
+      }
+      if (due) {
+        SelectWeapon(s.weapon);
+        if (!WorldToScreen(s.aim, screen)) break;
+        eng::Input::PostMouseButton(0, true, screen);
+        watch.NoteAim(screen, s.aim);
+        pressed = true;
+        releaseAt = std::max(f + hold, s.frame);
+      }
+    }
+    if (pressed && f >= releaseAt) {
+      eng::Input::PostMouseButton(0, false, screen);
+      pressed = false;
+      lastRelease = f;
+      ++next;
+      ++st.shotsPlayed;
+    }
+    eng::Runtime::Get().Frame(frameTime);
+    ++st.simulatedFrames;
+    if (next == shots.size() && !pressed && watch.levelFrame() >= lastRelease + settleFrames) break;
+  }
+  return watch.outcome() ? *watch.outcome() : watch.Current();
+}
+
+std::optional<ReplayResult> PlayReplay(const Replay& replay, std::string& error) {
+  StartOptions o;
+  o.frameTime = replay.frameTime;
+  o.seed = replay.seed;
+  if (!StartLevel(replay.mode, replay.level, error, o)) return std::nullopt;
+  ReplayResult r;
+  std::string hash = LevelFileHash(replay.mode, replay.level);
+  r.levelChanged = !replay.levelHash.empty() && hash != replay.levelHash;
+  if (r.levelChanged)
+    eng::Debug::LogWarning("The replay was recorded on another version of " + replay.levelFile + "; it may end differently");
+  r.outcome = PlayShots(replay.shots, replay.frameTime, 900, &r.stats);
+  if (replay.recorded) {
+    const Outcome& w = *replay.recorded;
+    r.matchesRecording = w.outcome == r.outcome.outcome && w.shots == r.outcome.shots && w.stars == r.outcome.stars &&
+                         w.frames == r.outcome.frames && w.physicsHash == r.outcome.physicsHash;
+  }
+  return r;
+}
+
+std::optional<std::vector<ReplayShot>> StoredSolution(GameMode mode, int level, std::string& error) {
+  auto text = eng::Resources::LoadText(levelfile::ResourcePath(mode, level));
+  if (!text) {
+    error = "cannot read " + levelfile::ResourcePath(mode, level) + ".json";
+    return std::nullopt;
+  }
+  nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    error = levelfile::ResourcePath(mode, level) + ".json is not a JSON object";
+    return std::nullopt;
+  }
+  std::vector<ReplayShot> shots;
+  if (!j.contains("solution")) return shots;
+  if (!j["solution"].is_array()) {
+    error = "solution: must be a list of shots";
+    return std::nullopt;
+  }
+  for (size_t i = 0; i < j["solution"].size(); ++i) {
+    ReplayShot s;
+    std::string why;
+    if (!ShotFromJson(j["solution"][i], s, why)) {
+      error = "solution[" + std::to_string(i) + "]: " + why;
+      return std::nullopt;
+    }
+    shots.push_back(s);
+  }
+  return shots;
+}
+
+std::vector<LevelCheck> VerifyLevels(const std::vector<GameMode>& modes,
+                                     const std::function<void(size_t, size_t, const LevelCheck&)>& progress) {
+  std::vector<std::pair<GameMode, int>> todo;
+  for (GameMode m : modes)
+    for (int i = 1, n = levelfile::CountLevels(m); i <= n; ++i) todo.emplace_back(m, i);
+  std::vector<LevelCheck> out;
+  for (auto [mode, level] : todo) {
+    LevelCheck c;
+    c.mode = mode;
+    c.level = level;
+    auto began = std::chrono::steady_clock::now();
+    auto solution = StoredSolution(mode, level, c.error);
+    // A level that does not load is a fault whether or not it has a solution.
+    if (solution) {
+      auto text = eng::Resources::LoadText(levelfile::ResourcePath(mode, level));
+      std::string why;
+      if (text && !levelfile::Parse(*text, levelfile::ResourcePath(mode, level) + ".json", &why)) c.error = why;
+    }
+    if (solution && !solution->empty() && c.error.empty()) {
+      c.hasSolution = true;
+      c.solutionShots = static_cast<int>(solution->size());
+      if (StartLevel(mode, level, c.error)) {
+        PlayStats st;
+        c.outcome = PlayShots(*solution, kFrameTime, 900, &st);
+        c.simulatedFrames = st.simulatedFrames;
+      }
+    }
+    c.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    out.push_back(c);
+    if (progress) progress(out.size(), todo.size(), out.back());
+  }
+  return out;
+}
+
+}  // namespace automation

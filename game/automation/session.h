@@ -1,0 +1,76 @@
+#pragma once
+// Headless play of one level: a clean start, shots played on the level's
+// frame clock, and the outcome. Scripts, replays and the level verifier all
+// start a level through StartLevel, so a replay recorded from any of them
+// plays back to the same bits.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/automation/replay.h"
+
+namespace automation {
+
+struct StartOptions {
+  float frameTime = kFrameTime;
+  int32_t seed = kReplaySeed;
+  // Closes a first level's tutorial panel as its button would.
+  bool dismissTutorial = true;
+};
+
+// Drops the whole running game, selects the level as the menu would, loads
+// the level scene and runs frames until the level has been set up (level
+// frame 0). False with `error` when the level does not load.
+bool StartLevel(GameMode mode, int level, std::string& error, const StartOptions& options = {});
+
+// Plays `shots` from the current level frame on: a shot with a frame is
+// released on that level frame (pressed `hold` earlier), one without is
+// pressed once the gun may fire and the shot before it has had its time.
+// Runs until the level is decided, or `settleFrames` after the last release.
+struct PlayStats {
+  int64_t simulatedFrames = 0;
+  int shotsPlayed = 0;
+};
+Outcome PlayShots(const std::vector<ReplayShot>& shots, float frameTime = kFrameTime, int settleFrames = 900,
+                  PlayStats* stats = nullptr);
+
+// Runs frames until the level is decided, at most `maxFrames`.
+void RunUntilDecided(float frameTime, int64_t maxFrames);
+
+// ---- replays ----
+
+struct ReplayResult {
+  Outcome outcome;
+  bool levelChanged = false;  // the level file's hash differs from the replay's
+  // Empty when the replay carries no recorded outcome; else whether the
+  // outcome, shots, stars, frames and physics hash all match it.
+  std::optional<bool> matchesRecording;
+  PlayStats stats;
+};
+std::optional<ReplayResult> PlayReplay(const Replay& replay, std::string& error);
+
+// ---- stored solutions ----
+
+struct LevelCheck {
+  GameMode mode = GameMode::Classic;
+  int level = 0;
+  bool hasSolution = false;
+  int solutionShots = 0;
+  std::string error;  // the file or the level did not load
+  Outcome outcome;
+  double seconds = 0;  // wall time of the check
+  int64_t simulatedFrames = 0;
+  // Won within the level's shots.
+  bool passed() const { return hasSolution && error.empty() && outcome.won() && outcome.shots <= outcome.maxShots; }
+};
+
+// The stored solution of a level file: its "solution" list, or none.
+std::optional<std::vector<ReplayShot>> StoredSolution(GameMode mode, int level, std::string& error);
+
+// Plays the stored solution of every level of `modes` found on disk, in
+// order; `progress` hears of each level as it is done.
+std::vector<LevelCheck> VerifyLevels(const std::vector<GameMode>& modes,
+                                     const std::function<void(size_t done, size_t total, const LevelCheck&)>& progress = {});
+
+}  // namespace automation

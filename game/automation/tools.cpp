@@ -1,0 +1,288 @@
+#include "game/automation/tools.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/automation/scriptrunner.h"
+#include "engine/core/debug.h"
+#include "engine/input/input.h"
+#include "game/automation/levelwatch.h"
+#include "game/automation/session.h"
+
+namespace automation {
+
+using nlohmann::json;
+using eng::automation::ScriptRunner;
+
+namespace {
+
+bool ParseAim(const json& j, eng::Vector2& out) {
+  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
+  out = {j[0].get<float>(), j[1].get<float>()};
+  return std::isfinite(out.x) && std::isfinite(out.y);
+}
+
+bool StartFromScript(const json& start, ScriptRunner& runner, std::string& error) {
+  if (!start.is_object() || !start.contains("mode")) {
+    error = "start needs 'scene' or 'mode' and 'level'";
+    return false;
+  }
+  auto mode = start["mode"].is_string() ? SaveKeys::ParseMode(start["mode"].get<std::string>()) : std::nullopt;
+  if (!mode) {
+    error = "'mode' must be Classic, Hostage, Nade or FriendlyFire";
+    return false;
+  }
+  if (!start.contains("level") || !start["level"].is_number_integer()) {
+    error = "'level' must be a level number";
+    return false;
+  }
+  StartOptions o;
+  o.frameTime = runner.frameSeconds();
+  if (start.contains("seed")) {
+    if (!start["seed"].is_number_integer()) {
+      error = "'seed' must be a whole number";
+      return false;
+    }
+    o.seed = start["seed"].get<int32_t>();
+  }
+  if (start.contains("tutorial")) {
+    if (!start["tutorial"].is_boolean()) {
+      error = "'tutorial' must be true (leave it up) or false";
+      return false;
+    }
+    o.dismissTutorial = !start["tutorial"].get<bool>();
+  }
+  return StartLevel(*mode, start["level"].get<int>(), error, o);
+}
+
+bool ShootStep(const json& step, ScriptRunner& runner, std::string& error) {
+  eng::Vector2 aim, screen;
+  if (!step.contains("aim") || !ParseAim(step["aim"], aim)) {
+    error = "needs 'aim': [x, y] in world units";
+    return false;
+  }
+  int weapon = -1;
+  if (step.contains("weapon")) {
+    if (!step["weapon"].is_number_integer() || step["weapon"].get<int>() < 0 || step["weapon"].get<int>() > 2) {
+      error = "'weapon' must be 0 (gun), 1 (bazooka) or 2 (grenades)";
+      return false;
+    }
+    weapon = step["weapon"].get<int>();
+  }
+  float hold = kDefaultHoldFrames * runner.frameSeconds();
+  if (step.contains("hold")) {
+    if (!step["hold"].is_number() || !(step["hold"].get<double>() >= 0) || step["hold"].get<double>() > 60) {
+      error = "'hold' must be seconds from 0 to 60";
+      return false;
+    }
+    hold = step["hold"].get<float>();
+  }
+  if (!WorldToScreen(aim, screen)) {
+    error = "no main camera to aim with";
+    return false;
+  }
+  if (weapon >= 0) SelectWeapon(weapon);
+  int frames = std::max(0, static_cast<int>(std::lround(hold / runner.frameSeconds())));
+  eng::Input::PostMouseButton(0, true, screen);
+  runner.StepFrames(frames);
+  LevelWatch::Get().NoteAim(screen, aim);
+  eng::Input::PostMouseButton(0, false, screen);
+  runner.StepFrames(1);
+  return true;
+}
+
+bool WaitOutcomeStep(const json& step, ScriptRunner& runner, std::string& error) {
+  double seconds = 20;
+  if (step.contains("seconds")) {
+    if (!step["seconds"].is_number() || !(step["seconds"].get<double>() >= 0) || step["seconds"].get<double>() > 3600) {
+      error = "'seconds' must be from 0 to 3600";
+      return false;
+    }
+    seconds = step["seconds"].get<double>();
+  }
+  if (!LevelWatch::Get().inLevel()) {
+    error = "no level is being played";
+    return false;
+  }
+  RunUntilDecided(runner.frameSeconds(), static_cast<int64_t>(std::ceil(seconds / runner.frameSeconds())));
+  return true;
+}
+
+std::string Describe(const Outcome& o) {
+  std::ostringstream s;
+  if (o.won()) s << "won with " << o.shots << " of " << o.maxShots << " shots, " << o.stars << (o.stars == 1 ? " star" : " stars");
+  else s << o.outcome << " after " << o.shots << " of " << o.maxShots << " shots";
+  s << ", " << o.frames << " frames";
+  return s.str();
+}
+
+int ReplayTool(const ToolOptions& o, std::ostream& out, std::ostream& err) {
+  std::string error;
+  auto replay = ReadReplayFile(o.replay, error);
+  if (!replay) {
+    err << "replay: " << error << "\n";
+    return 2;
+  }
+  auto r = PlayReplay(*replay, error);
+  if (!r) {
+    err << "replay: " << error << "\n";
+    return 2;
+  }
+  if (o.json) {
+    json j = OutcomeToJson(r->outcome);
+    j["mode"] = SaveKeys::ModeText(replay->mode);
+    j["level"] = replay->level;
+    j["levelChanged"] = r->levelChanged;
+    j["matchesRecording"] = r->matchesRecording ? json(*r->matchesRecording) : json(nullptr);
+    out << j.dump() << std::endl;
+  } else {
+    out << SaveKeys::ModeText(replay->mode) << " level " << replay->level << ": " << Describe(r->outcome)
+        << "; physics " << r->outcome.physicsHash;
+    if (r->matchesRecording) out << (*r->matchesRecording ? " (as recorded)" : " (recorded: " + Describe(*replay->recorded) + ", physics " + replay->recorded->physicsHash + ")");
+    if (r->levelChanged) out << " [the level file has changed since the recording]";
+    out << std::endl;
+  }
+  return r->matchesRecording && !*r->matchesRecording ? 1 : 0;
+}
+
+void ProgressBar(size_t done, size_t total, const LevelCheck& c) {
+  constexpr int kWidth = 30;
+  int filled = total ? static_cast<int>(kWidth * done / total) : kWidth;
+  std::fprintf(stderr, "\r[%s%s] %zu/%zu %s %d   ", std::string(filled, '#').c_str(),
+               std::string(kWidth - filled, ' ').c_str(), done, total, SaveKeys::ModeText(c.mode), c.level);
+  if (done == total) std::fputs("\n", stderr);
+  std::fflush(stderr);
+}
+
+int VerifyTool(const ToolOptions& o, std::ostream& out, std::ostream& err) {
+  std::vector<GameMode> modes;
+  if (o.verifyMode.empty() || o.verifyMode == "all") {
+    modes = {GameMode::Classic, GameMode::Hostage, GameMode::Nade, GameMode::FriendlyFire};
+  } else if (auto m = SaveKeys::ParseMode(o.verifyMode)) {
+    modes = {*m};
+  } else {
+    err << "verify-levels: '" << o.verifyMode << "' is not a mode (Classic, Hostage, Nade, FriendlyFire or all)\n";
+    return 2;
+  }
+  bool bar = &err == &std::cerr && isatty(STDERR_FILENO);
+  bool lines = !o.json;
+  auto checks = VerifyLevels(modes, [&](size_t done, size_t total, const LevelCheck& c) {
+    if (lines) {
+      if (bar) std::fputs("\r\x1b[K", stderr);
+      out << SaveKeys::ModeText(c.mode) << " " << c.level << ": ";
+      if (!c.error.empty()) out << "FAILED: " << c.error;
+      else if (!c.hasSolution) out << "no stored solution";
+      else out << (c.passed() ? "" : "FAILED: ") << Describe(c.outcome);
+      char secs[32];
+      std::snprintf(secs, sizeof secs, "%.2f", c.seconds);
+      out << " (" << secs << " s)" << std::endl;
+    }
+    if (bar) ProgressBar(done, total, c);
+  });
+  int passed = 0, failed = 0, missing = 0;
+  double seconds = 0;
+  int64_t frames = 0;
+  for (auto& c : checks) {
+    if (c.passed()) ++passed;
+    else if (c.hasSolution || !c.error.empty()) ++failed;
+    else ++missing;
+    seconds += c.seconds;
+    frames += c.simulatedFrames;
+  }
+  double fps = seconds > 0 ? frames / seconds : 0;
+  if (o.json) {
+    json levels = json::array();
+    for (auto& c : checks) {
+      json l = {{"mode", SaveKeys::ModeText(c.mode)},
+                {"level", c.level},
+                {"hasSolution", c.hasSolution},
+                {"won", c.outcome.won()},
+                {"passed", c.passed()},
+                {"outcome", c.outcome.outcome},
+                {"shots", c.outcome.shots},
+                {"maxShots", c.outcome.maxShots},
+                {"stars", c.outcome.stars},
+                {"frames", c.outcome.frames},
+                {"seconds", c.seconds}};
+      if (!c.error.empty()) l["error"] = c.error;
+      levels.push_back(l);
+    }
+    out << json{{"levels", levels},
+                {"passed", passed},
+                {"failed", failed},
+                {"withoutSolution", missing},
+                {"seconds", seconds},
+                {"simulatedFramesPerSecond", fps}}
+               .dump()
+        << std::endl;
+  } else {
+    char tail[160];
+    std::snprintf(tail, sizeof tail, "%.3f s per level, %.0f simulated frames per second",
+                  checks.empty() ? 0.0 : seconds / checks.size(), fps);
+    out << checks.size() << " levels: " << passed << " won, " << failed << " failed, " << missing
+        << " without a stored solution; " << tail << std::endl;
+  }
+  if (checks.empty()) err << "verify-levels: no level files found under " << "the game data folder" << "\n";
+  return failed ? 1 : 0;
+}
+
+std::string& RecordPath() {
+  static std::string path;
+  return path;
+}
+
+}  // namespace
+
+void RegisterScriptSupport() {
+  ScriptRunner::SetStartHandler(StartFromScript);
+  ScriptRunner::RegisterStep("shoot", ShootStep);
+  ScriptRunner::RegisterStep("waitOutcome", WaitOutcomeStep);
+}
+
+bool IsTool(const ToolOptions& o) { return !o.script.empty() || !o.replay.empty() || o.verify; }
+
+void StartRecording(const std::string& path) {
+  RecordPath() = path;
+  LevelWatch::SetRecorder([](const Replay& r) {
+    std::string error;
+    if (WriteReplayFile(RecordPath(), r, error)) eng::Debug::Log("Replay written to " + RecordPath());
+    else eng::Debug::LogError("Replay not written: " + error);
+  });
+  LevelWatch::Get();
+}
+
+void FinishRecording() {
+  if (RecordPath().empty()) return;
+  LevelWatch::Get().FlushUnfinished();
+  LevelWatch::SetRecorder({});
+  RecordPath().clear();
+}
+
+int RunTool(const ToolOptions& o, std::ostream& out, std::ostream& err) {
+  int picked = !o.script.empty() + !o.replay.empty() + o.verify;
+  if (picked != 1) {
+    err << "choose one of --script, --replay and --verify-levels\n";
+    return 2;
+  }
+  if (!o.record.empty()) StartRecording(o.record);
+  int rc;
+  if (!o.script.empty()) {
+    RegisterScriptSupport();
+    ScriptRunner runner(out);
+    rc = runner.RunFile(o.script);
+  } else if (!o.replay.empty()) {
+    rc = ReplayTool(o, out, err);
+  } else {
+    rc = VerifyTool(o, out, err);
+  }
+  FinishRecording();
+  return rc;
+}
+
+}  // namespace automation

@@ -1,0 +1,346 @@
+#include <gtest/gtest.h>
+#include <stdio.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/automation/scriptrunner.h"
+#include "game/automation/levelwatch.h"
+#include "game/automation/replay.h"
+#include "game/automation/session.h"
+#include "game/automation/tools.h"
+#include "tests/game/automation/automation_fixture.h"
+
+using automation::Replay;
+using eng::automation::ScriptRunner;
+using nlohmann::json;
+
+namespace {
+
+class Automation : public autotest::LevelScene {
+ protected:
+  void SetUp() override {
+    LevelScene::SetUp();
+    WriteLevels({{"classic/001", autotest::OpenFieldLevel(2)},
+                 {"classic/002", autotest::TwoEnemyLevel("[[4, -2.9], [8, 1.1]]")}});
+    automation::RegisterScriptSupport();
+  }
+  void TearDown() override {
+    automation::FinishRecording();
+    LevelScene::TearDown();
+  }
+
+  struct Run {
+    int code;
+    std::string out, err;
+    std::vector<json> lines() const {
+      std::vector<json> all;
+      std::istringstream in(out);
+      for (std::string line; std::getline(in, line);) all.push_back(json::parse(line));
+      return all;
+    }
+  };
+  Run RunScript(const std::string& text) {
+    std::ostringstream out;
+    ScriptRunner runner(out);
+    ::testing::internal::CaptureStderr();
+    int code = runner.Run(text);
+    return {code, out.str(), ::testing::internal::GetCapturedStderr()};
+  }
+  std::string TempFile(const std::string& name) { return (dataDir / name).string(); }
+};
+
+const char* kWinScript = R"({"start": {"mode": "Classic", "level": 1}, "steps": [
+    {"do": "wait", "frames": 40},
+    {"do": "shoot", "aim": [6, -2.9]},
+    {"do": "waitOutcome", "seconds": 10},
+    {"do": "expect", "field": "GameManager.Instance.hasWon"},
+    {"do": "dump", "fields": {"GameManager.Instance": ["hasWon", "hasLost", "useNumberOfShoot", "maxNumberOfShoot",
+                                                        "canShot", "enemylist", "currentStarsNum"]}}]})";
+
+TEST_F(Automation, ScriptedShotWinsTheLevelAndDumpsTheController) {
+  Run r = RunScript(kWinScript);
+  ASSERT_EQ(r.code, ScriptRunner::kRan) << r.err;
+  auto lines = r.lines();
+  ASSERT_EQ(lines.size(), 1u) << r.out;
+  const json& gm = lines[0]["fields"]["GameManager.Instance"];
+  EXPECT_EQ(gm["hasWon"], true);
+  EXPECT_EQ(gm["hasLost"], false);
+  EXPECT_EQ(gm["useNumberOfShoot"], 1);
+  EXPECT_EQ(gm["maxNumberOfShoot"], 2);
+  EXPECT_EQ(gm["enemylist"], 0);
+  EXPECT_EQ(gm["canShot"], false);  // a decided level takes the gun away
+  EXPECT_EQ(gm["currentStarsNum"], 1);
+}
+
+TEST_F(Automation, ShotsIntoTheSkyLoseTheLevel) {
+  Run r = RunScript(R"({"start": {"mode": "Classic", "level": 1}, "steps": [
+      {"do": "wait", "frames": 40},
+      {"do": "shoot", "aim": [-8, 7.5]},
+      {"do": "wait", "seconds": 0.5},
+      {"do": "shoot", "aim": [-8, 7.5], "hold": 0.3},
+      {"do": "waitOutcome"},
+      {"do": "expect", "field": "GameManager.Instance.hasLost"},
+      {"do": "expect", "field": "GameManager.Instance.useNumberOfShoot", "equals": 2},
+      {"do": "expect", "field": "GameManager.Instance.enemylist", "equals": 1}]})");
+  EXPECT_EQ(r.code, ScriptRunner::kRan) << r.err;
+}
+
+TEST_F(Automation, FailedExpectationExitsOneNamingTheValue) {
+  Run r = RunScript(R"({"start": {"mode": "Classic", "level": 1}, "steps": [
+      {"do": "shoot", "aim": [-8, 7.5]},
+      {"do": "expect", "field": "GameManager.Instance.useNumberOfShoot", "equals": 1},
+      {"do": "waitOutcome", "seconds": 1},
+      {"do": "expect", "field": "GameManager.Instance.hasWon", "equals": true}]})");
+  EXPECT_EQ(r.code, ScriptRunner::kExpectationFailed);
+  EXPECT_NE(r.err.find("expect failed at step 4: GameManager.Instance.hasWon is false, expected true"), std::string::npos)
+      << r.err;
+  auto lines = r.lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["expectFailed"], "GameManager.Instance.hasWon");
+}
+
+TEST_F(Automation, BadStepsAndStartsAreRefusedByName) {
+  struct Case {
+    const char* script;
+    const char* says;
+  } cases[] = {
+      {R"({"steps": [{"do": "waitOutcome"}]})", "step 1 'waitOutcome': no level is being played"},
+      {R"({"start": {"mode": "Classic", "level": 1}, "steps": [{"do": "shoot"}]})", "step 1 'shoot': needs 'aim'"},
+      {R"({"start": {"mode": "Classic", "level": 1}, "steps": [{"do": "shoot", "aim": [1, 2], "weapon": 5}]})",
+       "step 1 'shoot': 'weapon' must be"},
+      {R"({"start": {"mode": "Classic", "level": 1}, "steps": [{"do": "wait", "frames": 1}, {"do": "jump"}]})", "step 2 'jump': unknown step"},
+      {R"({"start": {"mode": "Arcade", "level": 1}, "steps": []})", "start: 'mode' must be"},
+      {R"({"start": {"mode": "Classic", "level": 9}, "steps": []})", "Classic level 9 did not load"},
+      {R"({"start": {"mode": "Classic", "level": 0}, "steps": []})", "Classic has no level 0"},
+  };
+  for (auto& c : cases) {
+    Run r = RunScript(c.script);
+    EXPECT_EQ(r.code, ScriptRunner::kBadScript) << c.script;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << c.script << "\n" << r.err;
+  }
+}
+
+// The first level's tutorial holds the gun until it is closed; a start can
+// keep it up to test that.
+TEST_F(Automation, TutorialIsClosedAtStartUnlessAsked) {
+  Run kept = RunScript(R"({"start": {"mode": "Classic", "level": 1, "tutorial": true}, "steps": [
+      {"do": "wait", "frames": 5}, {"do": "expect", "field": "GameManager.Instance.canShot", "equals": false},
+      {"do": "expect", "active": "Tutorial"}]})");
+  EXPECT_EQ(kept.code, ScriptRunner::kRan) << kept.err;
+  Run closed = RunScript(R"({"start": {"mode": "Classic", "level": 1}, "steps": [
+      {"do": "wait", "frames": 5}, {"do": "expect", "field": "GameManager.Instance.canShot"},
+      {"do": "expect", "active": "Tutorial", "equals": false}]})");
+  EXPECT_EQ(closed.code, ScriptRunner::kRan) << closed.err;
+}
+
+// A scripted run with the recorder on: one shot from the shoot step, one
+// from raw pointer steps (recorded through the pixel the pointer was at).
+const char* kTwoShotScript = R"({"start": {"mode": "Classic", "level": 2}, "steps": [
+    {"do": "wait", "frames": 33},
+    {"do": "shoot", "aim": [4, -2.9], "hold": 0.2},
+    {"do": "wait", "seconds": 1.3},
+    {"do": "pointer", "action": "down", "world": [8.05, 1.3]},
+    {"do": "wait", "frames": 3},
+    {"do": "pointer", "action": "up", "world": [8.05, 1.3]},
+    {"do": "waitOutcome"},
+    {"do": "expect", "field": "GameManager.Instance.hasWon"}]})";
+
+TEST_F(Automation, RecordedScriptReplaysToTheSameBitsTwice) {
+  std::string file = TempFile("run.replay.json");
+  automation::StartRecording(file);
+  Run r = RunScript(kTwoShotScript);
+  ASSERT_EQ(r.code, ScriptRunner::kRan) << r.err;
+  automation::FinishRecording();
+
+  std::string error;
+  auto replay = automation::ReadReplayFile(file, error);
+  ASSERT_TRUE(replay) << error;
+  EXPECT_EQ(replay->mode, GameMode::Classic);
+  EXPECT_EQ(replay->level, 2);
+  EXPECT_EQ(replay->levelHash, automation::LevelFileHash(GameMode::Classic, 2));
+  EXPECT_EQ(replay->version, automation::ProgramVersion());
+  ASSERT_EQ(replay->shots.size(), 2u);
+  EXPECT_EQ(replay->shots[0].aim.x, 4.0f);
+  EXPECT_EQ(replay->shots[0].aim.y, -2.9f);
+  EXPECT_NEAR(replay->shots[0].hold, 0.2f, 1e-6);
+  EXPECT_NEAR(replay->shots[1].aim.x, 8.05f, 1e-3);
+  EXPECT_GT(replay->shots[1].frame, replay->shots[0].frame + 70);
+  ASSERT_TRUE(replay->recorded);
+  EXPECT_EQ(replay->recorded->outcome, "won");
+  EXPECT_EQ(replay->recorded->shots, 2);
+  EXPECT_EQ(replay->recorded->stars, 1);
+  EXPECT_EQ(replay->recorded->physicsHash.size(), 16u);
+
+  for (int i = 0; i < 2; ++i) {
+    auto played = automation::PlayReplay(*replay, error);
+    ASSERT_TRUE(played) << error;
+    EXPECT_EQ(played->outcome.outcome, "won");
+    EXPECT_EQ(played->outcome.frames, replay->recorded->frames);
+    EXPECT_EQ(played->outcome.physicsHash, replay->recorded->physicsHash);
+    EXPECT_EQ(played->matchesRecording, std::optional<bool>(true));
+    EXPECT_FALSE(played->levelChanged);
+  }
+}
+
+// The physics hash sees a change of one aim by a hair, so equal hashes above
+// mean something.
+TEST_F(Automation, PhysicsHashTellsNearlyEqualPlaysApart) {
+  Replay r;
+  r.level = 2;
+  r.shots = {{60, 0, {4, -2.9f}, 0.1f}, {200, 0, {8, 1.1f}, 0.1f}};
+  std::string error;
+  auto a = automation::PlayReplay(r, error);
+  r.shots[1].aim.y = 1.101f;
+  auto b = automation::PlayReplay(r, error);
+  ASSERT_TRUE(a && b) << error;
+  EXPECT_EQ(a->outcome.outcome, "won");
+  EXPECT_EQ(b->outcome.outcome, "won");
+  EXPECT_NE(a->outcome.physicsHash, b->outcome.physicsHash);
+}
+
+TEST_F(Automation, ReplayOfAChangedLevelSaysSoAndNoLongerMatches) {
+  Replay r;
+  r.level = 1;
+  r.levelHash = automation::LevelFileHash(GameMode::Classic, 1);
+  r.shots = {{60, 0, {6, -2.9f}, 0.1f}};
+  std::string error;
+  auto first = automation::PlayReplay(r, error);
+  ASSERT_TRUE(first) << error;
+  r.recorded = first->outcome;
+  // The enemy moves a little: the same shot now misses.
+  WriteLevels({{"classic/001", autotest::OpenFieldLevel(2).replace(
+                                   autotest::OpenFieldLevel(2).find("\"x\": 6"), 6, "\"x\": 9")}});
+  auto second = automation::PlayReplay(r, error);
+  ASSERT_TRUE(second) << error;
+  EXPECT_TRUE(second->levelChanged);
+  EXPECT_EQ(second->matchesRecording, std::optional<bool>(false));
+}
+
+TEST_F(Automation, BrokenReplaysAreRefusedWithTheField) {
+  struct Case {
+    const char* text;
+    const char* says;
+  } cases[] = {
+      {R"([1, 2])", "a replay must be a JSON object"},
+      {R"({"mode": "Classic", "level": 1})", "'shots' must be"},
+      {R"({"mode": "Chess", "level": 1, "shots": []})", "'mode' must be"},
+      {R"({"mode": "Hostage", "level": 33, "shots": []})", "'level' must be"},
+      {R"({"mode": "Classic", "level": 1, "shots": [{"frame": 3}]})", "shots[0]: 'aim' must be"},
+      {R"({"mode": "Classic", "level": 1, "shots": [{"aim": [1, 2], "frame": -4}]})", "shots[0]: 'frame'"},
+      {R"({"mode": "Classic", "level": 1, "shots": [[1, 2], {"aim": [1, 1e39]}]})", "shots[1]: 'aim'"},
+      {R"({"mode": "Classic", "level": 1, "frameTime": 0, "shots": []})", "'frameTime'"},
+  };
+  for (auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(automation::ReplayFromJson(json::parse(c.text), error)) << c.text;
+    EXPECT_NE(error.find(c.says), std::string::npos) << c.text << " -> " << error;
+  }
+  std::string error;
+  EXPECT_FALSE(automation::ReadReplayFile(TempFile("missing.json"), error));
+  EXPECT_NE(error.find("cannot read"), std::string::npos);
+}
+
+TEST_F(Automation, VerifierPlaysEachStoredSolution) {
+  WriteLevels({{"classic/003", autotest::OpenFieldLevel(1, "[" + std::string(autotest::kSkyShot) + "]")},
+               {"classic/004", autotest::OpenFieldLevel(3, "[]")},
+               {"classic/005", R"({"shots": 2, "player": {"x": 0}})"},
+               {"hostage/001", autotest::OpenFieldLevel(3, R"([[6, -2.9]])")}});
+  auto checks = automation::VerifyLevels({GameMode::Classic, GameMode::Hostage});
+  ASSERT_EQ(checks.size(), 6u);
+  struct Want {
+    int level;
+    bool hasSolution, passed;
+    const char* outcome;
+    int shots, stars;
+  } want[] = {
+      {1, true, true, "won", 1, 1}, {2, true, true, "won", 2, 1},   {3, true, false, "lost", 1, 0},
+      {4, false, false, "undecided", 0, 0}, {5, false, false, "undecided", 0, 0}, {1, true, true, "won", 1, 2},
+  };
+  for (size_t i = 0; i < checks.size(); ++i) {
+    SCOPED_TRACE(::testing::Message() << SaveKeys::ModeText(checks[i].mode) << " " << checks[i].level);
+    EXPECT_EQ(checks[i].level, want[i].level);
+    EXPECT_EQ(checks[i].hasSolution, want[i].hasSolution);
+    EXPECT_EQ(checks[i].passed(), want[i].passed);
+    EXPECT_EQ(checks[i].outcome.outcome, want[i].outcome);
+    EXPECT_EQ(checks[i].outcome.shots, want[i].shots);
+    EXPECT_EQ(checks[i].outcome.stars, want[i].stars);
+  }
+  EXPECT_EQ(checks[5].mode, GameMode::Hostage);
+  EXPECT_TRUE(checks[3].error.empty());
+  EXPECT_FALSE(checks[4].error.empty());  // the broken file is named, not skipped silently
+}
+
+TEST_F(Automation, VerifyToolExitsOneWhenASolutionDoesNotWin) {
+  automation::ToolOptions o;
+  o.verify = true;
+  o.json = true;
+  std::ostringstream out, err;
+  EXPECT_EQ(automation::RunTool(o, out, err), 0) << err.str();
+  json report = json::parse(out.str());
+  EXPECT_EQ(report["passed"], 2);
+  EXPECT_EQ(report["failed"], 0);
+  EXPECT_EQ(report["levels"][1]["shots"], 2);
+  EXPECT_GT(report["simulatedFramesPerSecond"].get<double>(), 0);
+
+  WriteLevels({{"classic/003", autotest::OpenFieldLevel(1, "[" + std::string(autotest::kSkyShot) + "]")}});
+  std::ostringstream text, err2;
+  o.json = false;
+  o.verifyMode = "Classic";
+  EXPECT_EQ(automation::RunTool(o, text, err2), 1);
+  EXPECT_NE(text.str().find("Classic 3: FAILED: lost after 1 of 1 shots"), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find("3 levels: 2 won, 1 failed, 0 without a stored solution"), std::string::npos) << text.str();
+
+  o.verifyMode = "Puzzle";
+  std::ostringstream none, err3;
+  EXPECT_EQ(automation::RunTool(o, none, err3), 2);
+  EXPECT_NE(err3.str().find("'Puzzle' is not a mode"), std::string::npos);
+}
+
+// ---- a second process ----
+
+// Not a test of its own: the child process started below runs it to play
+// the replay file named by the environment and write the result beside it.
+TEST_F(Automation, DISABLED_ChildPlaysReplay) {
+  const char* file = std::getenv("RICOCHET_AUTOMATION_CHILD_REPLAY");
+  if (!file) GTEST_SKIP();
+  automation::ToolOptions o;
+  o.replay = file;
+  o.json = true;
+  std::ostringstream out, err;
+  int rc = automation::RunTool(o, out, err);
+  std::ofstream(std::string(file) + ".result") << rc << " " << out.str();
+}
+
+TEST_F(Automation, ReplayGivesTheSameBitsInAnotherProcess) {
+  std::string file = TempFile("child.replay.json");
+  automation::StartRecording(file);
+  ASSERT_EQ(RunScript(kTwoShotScript).code, ScriptRunner::kRan);
+  automation::FinishRecording();
+  std::string error;
+  auto replay = automation::ReadReplayFile(file, error);
+  ASSERT_TRUE(replay && replay->recorded) << error;
+
+  std::error_code ec;
+  std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+  ASSERT_FALSE(ec);
+  std::string cmd = "RICOCHET_AUTOMATION_CHILD_REPLAY='" + file + "' '" + self +
+                    "' --gtest_also_run_disabled_tests --gtest_filter=Automation.DISABLED_ChildPlaysReplay > /dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::ifstream in(file + ".result");
+  int rc = -1;
+  in >> rc;
+  std::string rest((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(rc, 0) << rest;
+  json j = json::parse(rest);
+  EXPECT_EQ(j["outcome"], "won");
+  EXPECT_EQ(j["matchesRecording"], true);
+  EXPECT_EQ(j["physicsHash"], replay->recorded->physicsHash);
+  EXPECT_EQ(j["frames"], replay->recorded->frames);
+}
+
+}  // namespace
