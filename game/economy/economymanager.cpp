@@ -48,7 +48,7 @@ void EconomyManager::AssignMoneyText() {
 ENG_REGISTER(Game, "", EconomyManager, eng::Behaviour) {
   t.Field("currentMoney", &EconomyManager::currentMoney)
       .Property("hasMoneyText", [](const EconomyManager& e) { return static_cast<bool>(e.moneyText); })
-      .StaticProperty("Instance", [] { return EconomyManager::Instance ? EconomyManager::Instance->GetInstanceID() : 0; })
+      .StaticInstance("Instance", &EconomyManager::Instance)
       .Method("UpdateMoney", &EconomyManager::UpdateMoney)
       .Method("ResetMoney", &EconomyManager::ResetMoney)
       .Method("AssignMoneyText", &EconomyManager::AssignMoneyText);

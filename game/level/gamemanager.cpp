@@ -517,7 +517,7 @@ ENG_REGISTER(Game, "", GameManager, eng::Behaviour) {
       .Field("canShot", &GameManager::canShot)
       .Field("removeAd", &GameManager::removeAd)
       .Property("moneyEarned", [](const GameManager& g) { return static_cast<int32_t>(g.MoneyShown()); })
-      .StaticProperty("Instance", [] { return GameManager::Instance ? GameManager::Instance->GetInstanceID() : 0; })
+      .StaticInstance("Instance", &GameManager::Instance)
       .Method("SetUpWhenLoadLevel", &GameManager::SetUpWhenLoadLevel)
       .Method("UseShoot", &GameManager::UseShoot)
       .Method("WinGame", &GameManager::WinGame)

@@ -171,5 +171,5 @@ ENG_REGISTER(Game, "", LevelManager, eng::Behaviour) {
       .Property("levelTemplates", [](const LevelManager& l) { return static_cast<int32_t>(l.levelTemplates.size()); })
       .Property("hostageLevelTemplates",
                 [](const LevelManager& l) { return static_cast<int32_t>(l.hostageLevelTemplates.size()); })
-      .StaticProperty("Instance", [] { return LevelManager::Instance ? LevelManager::Instance->GetInstanceID() : 0; });
+      .StaticInstance("Instance", &LevelManager::Instance);
 }
