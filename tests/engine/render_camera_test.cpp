@@ -89,8 +89,12 @@ TEST(RenderCamera, ScreenWorldScreenRoundTripsAndBarsLieOutsideTheViewport) {
       ExpectNear(cam->ViewportToWorldPoint(v), w);
     }
     Rect gv = Screen::gameViewRect();
-    if (gv.y > 0) EXPECT_LT(cam->ScreenToViewportPoint({gv.x + 1, gv.y / 2, 0}).y, 0);
-    if (gv.x > 0) EXPECT_LT(cam->ScreenToViewportPoint({gv.x / 2, gv.y + 1, 0}).x, 0);
+    if (gv.y > 0) {
+      EXPECT_LT(cam->ScreenToViewportPoint({gv.x + 1, gv.y / 2, 0}).y, 0);
+    }
+    if (gv.x > 0) {
+      EXPECT_LT(cam->ScreenToViewportPoint({gv.x / 2, gv.y + 1, 0}).x, 0);
+    }
   }
 }
 
