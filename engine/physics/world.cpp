@@ -661,6 +661,7 @@ void PhysicsWorld::PushTransforms() {
   for (auto& rec : bodies_) {
     BodyRecord& r = *rec;
     if (r.dead || !r.body || Unchanged(r)) continue;
+    if (r.transform->parent() != r.seenParent) writeOrderDirty_ = true;  // parents write back first
     Vector3 p = r.transform->position();
     float a = AngleOf(r.transform->rotation());
     r.z = p.z;
