@@ -17,6 +17,9 @@ void RagdollRig::Awake() {
   auto colliders = GetComponentsInChildren<eng::Collider2D>(true);
   for (size_t i = 0; i < colliders.size(); ++i)
     for (size_t j = i + 1; j < colliders.size(); ++j) eng::Physics2D::IgnoreCollision(colliders[i], colliders[j]);
+  // A ragdoll left to itself slumps and falls: it starts asleep, standing as
+  // placed, and wakes the moment anything touches or pushes it.
+  for (auto* rb : GetComponentsInChildren<eng::Rigidbody2D>(true)) rb->Sleep();
 }
 
 void BulletFeedback::LateUpdate() {

@@ -15,7 +15,8 @@ namespace content {
 
 // Keeps the parts of one ragdoll from colliding with each other, so limbs
 // can overlap the torso as a side view needs and a ragdoll never hurts
-// itself. Runs when created, before the first physics step.
+// itself, and lets it stand until something disturbs it. Runs when created,
+// before the first physics step.
 class RagdollRig : public eng::Behaviour {
   ENG_COMPONENT(RagdollRig)
 
