@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 
 #include "app/desktop.h"
 #include "app/placeholder_scenes.h"
@@ -24,6 +25,7 @@
 #include "engine/prefs/userdirs.h"
 #include "engine/render/rendersystem.h"
 #include "engine/render/screen.h"
+#include "game/automation/tools.h"
 
 namespace app {
 
@@ -58,11 +60,23 @@ int64_t FrameBound(const Options& o, double frameSeconds) {
   return bound;
 }
 
+automation::ToolOptions ToolsOf(const Options& o) {
+  automation::ToolOptions t;
+  t.script = o.Get("--script");
+  t.replay = o.Get("--replay");
+  t.record = o.Get("--record");
+  t.verify = o.Has("--verify-levels");
+  t.verifyMode = o.Get("--verify-levels");
+  t.json = o.Has("--json");
+  return t;
+}
+
 int RunHeadless(const Options& o) {
   constexpr float kFrame = 1.0f / 60.0f;
   int w = o.width > 0 ? o.width : 1920, h = o.height > 0 ? o.height : 1080;
   Screen::SetSize(w, h);
   eng::Input::EnsureSubsystem();
+  if (automation::IsTool(ToolsOf(o))) return automation::RunTool(ToolsOf(o), std::cout, std::cerr);
   eng::SceneManager::LoadSceneNow(o.scene);
   int64_t bound = FrameBound(o, kFrame);
   for (int64_t i = 0; bound < 0 || i < bound; ++i) {
@@ -113,6 +127,14 @@ int Run(const Options& o, const std::string& program) {
   using namespace eng;
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
+  // Scripts, replays and level checks always run headless, and never on the
+  // player's saved progress unless --data-dir names a store.
+  const bool tool = automation::IsTool(ToolsOf(o));
+  if (tool && !o.headless) {
+    Options headless = o;
+    headless.headless = true;
+    return Run(headless, program);
+  }
 
   // The window question first: a machine without a display learns how to
   // run headless before anything else happens.
@@ -129,7 +151,7 @@ int Run(const Options& o, const std::string& program) {
     }
   }
 
-  std::string dataDir = o.dataDir.empty() ? UserDirs::Data() : o.dataDir;
+  std::string dataDir = o.dataDir.empty() ? (tool ? std::string() : UserDirs::Data()) : o.dataDir;
   std::string configDir = o.configDir.empty() ? UserDirs::Config() : o.configDir;
   if (!dataDir.empty()) Debug::OpenLogFile(dataDir);
   Debug::Log(VersionText() + (o.headless ? " (headless)" : ""));
@@ -149,7 +171,9 @@ int Run(const Options& o, const std::string& program) {
     return 1;
   }
 
+  if (!tool && o.Has("--record")) automation::StartRecording(o.Get("--record"));
   int rc = o.headless ? RunHeadless(o) : RunWindowed(o);
+  automation::FinishRecording();
 
   for (Component* c : std::vector<Component*>(Runtime::Get().components()))
     if (c && c->IsAlive()) c->OnApplicationQuit();

@@ -79,6 +79,11 @@ std::vector<Flag>& Table() {
          o.scene = static_cast<int>(n);
          return err;
        }},
+      {"--script", "FILE|-", "run a JSON script of steps against the game (- reads standard input)", {}, true},
+      {"--replay", "FILE", "play a recorded replay; print its outcome and physics hash", {}, true},
+      {"--record", "FILE", "record the shots of each level played into a replay file", {}, false},
+      {"--verify-levels", "[MODE]", "play the stored solution of every level (of one mode, or all)", {}, true, true},
+      {"--json", "", "print the tools' reports as JSON", {}, true},
       {"--version", "", "print the version and exit", [](Options& o, const std::string&) {
          o.version = true;
          return std::string();
@@ -132,6 +137,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         r.error = arg + " takes no value";
         return r;
       }
+    } else if (!inlineValue && f->optionalValue && (i + 1 >= args.size() || args[i + 1].rfind("-", 0) == 0)) {
+      // no value given: it stays empty
     } else if (!inlineValue) {
       if (i + 1 >= args.size()) {
         r.error = arg + " needs a value (" + f->valueName + ")";

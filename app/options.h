@@ -42,6 +42,9 @@ struct Flag {
   // value goes to Options::extra.
   std::function<std::string(Options&, const std::string& value)> apply;
   bool headlessOnly = false;  // listed under the headless tools in --help
+  // The value may be left out ("--verify-levels" alone, or followed by
+  // another flag); it is then empty.
+  bool optionalValue = false;
 };
 
 const std::vector<Flag>& Flags();

@@ -12,6 +12,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
 #include "engine/time/time.h"
+#include "engine/ui/eventsystem.h"
 #include "game/level/gamemanager.h"
 #include "game/level/levelmanager.h"
 #include "game/weapons/changeweapon.h"
@@ -64,6 +65,13 @@ bool WorldToScreen(Vector2 world, Vector2& screen) {
   eng::Vector3 s = cam->WorldToScreenPoint({world.x, world.y, 0});
   screen = {s.x, s.y};
   return true;
+}
+
+bool ReadyToShoot(Vector2 aim) {
+  GameManager* gm = CurrentGameManager();
+  Vector2 screen;
+  if (!gm || !gm->canShot || gm->hasWon || gm->hasLost || !WorldToScreen(aim, screen)) return false;
+  return eng::EventSystem::current()->RaycastScreenPoint(screen) == nullptr;
 }
 
 Vector2 ExactWorldAim(Vector2 screen) {

@@ -85,6 +85,9 @@ ChangeWeapon* PlayerWeaponChanger();
 void SelectWeapon(int weapon);
 // The screen point of a world point on the main camera; false without one.
 bool WorldToScreen(eng::Vector2 world, eng::Vector2& screen);
+// The gun may fire now at `aim`: shooting is allowed, the level is not
+// decided and no UI (a chapter intro, a panel, a button) covers the point.
+bool ReadyToShoot(eng::Vector2 aim);
 // A world point that maps exactly to `screen` (so a replay posts the same
 // pixel position the player used).
 eng::Vector2 ExactWorldAim(eng::Vector2 screen);

@@ -27,12 +27,16 @@ namespace automation {
 
 inline constexpr float kFrameTime = 1.0f / 60.0f;
 inline constexpr int32_t kReplaySeed = 1;
-// Shots without a frame of their own: the first is pressed once the gun may
-// fire and the level has had this long to settle, each later one this long
-// after the release before it; each is held kDefaultHoldFrames.
+// Shots without a frame of their own: the first is pressed once the gun is
+// ready and the level has had this long to settle, each later one once it is
+// ready and this long after the release before it; each is held
+// kDefaultHoldFrames.
 inline constexpr int kFirstShotFrame = 30;
 inline constexpr int kSolutionShotGapFrames = 150;
 inline constexpr int kDefaultHoldFrames = 6;
+// How long such a shot waits for the gun to be ready (shooting allowed, no
+// UI over its aim) before it is fired regardless.
+inline constexpr int kReadyWaitFrames = 1200;
 
 struct ReplayShot {
   int64_t frame = -1;  // level frame of the release; -1: as soon as allowed

@@ -8,6 +8,7 @@
 
 #include "content/levelfile.h"
 #include "engine/core/debug.h"
+#include "engine/core/findobjects.h"
 #include "engine/core/gameobject.h"
 #include "engine/core/random.h"
 #include "engine/core/resources.h"
@@ -16,6 +17,7 @@
 #include "engine/input/input.h"
 #include "game/automation/levelwatch.h"
 #include "game/level/gamemanager.h"
+#include "game/menu/chapterpanelmanager.h"
 #include "game/weapons/inputmanager.h"
 
 namespace automation {
@@ -30,6 +32,11 @@ int HoldFrames(const ReplayShot& s, float frameTime) {
 }
 
 bool Shown(const eng::Ref<eng::GameObject>& go) { return go && go->activeSelf(); }
+
+bool ChapterIntroShowing() {
+  auto* intro = eng::FindObjectOfType<ChapterPanelManager>();
+  return intro && intro->panel && intro->panel->activeInHierarchy();
+}
 
 }  // namespace
 
@@ -55,8 +62,12 @@ bool StartLevel(GameMode mode, int level, std::string& error, const StartOptions
     return false;
   }
   if (o.dismissTutorial && (Shown(gm->tutorialPanel) || Shown(gm->tutorialHostagePanel) ||
-                            Shown(gm->tutorialNadePanel) || Shown(gm->tutorialFFPanel)))
-    gm->TurnOffInstructionPanel();
+                            Shown(gm->tutorialNadePanel) || Shown(gm->tutorialFFPanel))) {
+    // A player closes the tutorial once the chapter intro has gone (the
+    // intro's end keeps the gun off while the tutorial is up).
+    for (int i = 0; i < kMaxLoadFrames && ChapterIntroShowing(); ++i) eng::Runtime::Get().Frame(o.frameTime);
+    if ((gm = CurrentGameManager())) gm->TurnOffInstructionPanel();
+  }
   return true;
 }
 
@@ -86,9 +97,10 @@ Outcome PlayShots(const std::vector<ReplayShot>& shots, float frameTime, int set
       if (s.frame >= 0) {
         due = f >= s.frame - hold;
       } else {
-        GameManager* gm = CurrentGameManager();
+        // A shot that never gets its moment (its aim outside the fireable
+        // area, under a button) is fired anyway after a while, and wasted.
         int64_t earliest = lastRelease < 0 ? kFirstShotFrame : lastRelease + kSolutionShotGapFrames;
-        due = gm && gm->canShot && f >= earliest;
+        due = f >= earliest && (ReadyToShoot(s.aim) || f >= earliest + kReadyWaitFrames);
       }
       if (due) {
         SelectWeapon(s.weapon);

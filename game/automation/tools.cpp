@@ -87,6 +87,22 @@ bool ShootStep(const json& step, ScriptRunner& runner, std::string& error) {
     error = "no main camera to aim with";
     return false;
   }
+  bool whenReady = true;
+  if (step.contains("whenReady")) {
+    if (!step["whenReady"].is_boolean()) {
+      error = "'whenReady' must be true or false";
+      return false;
+    }
+    whenReady = step["whenReady"].get<bool>();
+  }
+  // Like a player, wait for the gun (a chapter intro or a panel may still
+  // be up), at most kReadyWaitFrames; then press regardless.
+  if (whenReady)
+    for (int i = 0; i < kReadyWaitFrames && LevelWatch::Get().inLevel() && !ReadyToShoot(aim); ++i) runner.StepFrames(1);
+  if (!WorldToScreen(aim, screen)) {
+    error = "no main camera to aim with";
+    return false;
+  }
   if (weapon >= 0) SelectWeapon(weapon);
   int frames = std::max(0, static_cast<int>(std::lround(hold / runner.frameSeconds())));
   eng::Input::PostMouseButton(0, true, screen);
@@ -179,6 +195,7 @@ int VerifyTool(const ToolOptions& o, std::ostream& out, std::ostream& err) {
       if (!c.error.empty()) out << "FAILED: " << c.error;
       else if (!c.hasSolution) out << "no stored solution";
       else out << (c.passed() ? "" : "FAILED: ") << Describe(c.outcome);
+      if (c.passed() && c.outcome.shots == 0) out << " - WARNING: won before any shot was fired";
       char secs[32];
       std::snprintf(secs, sizeof secs, "%.2f", c.seconds);
       out << " (" << secs << " s)" << std::endl;
@@ -186,16 +203,17 @@ int VerifyTool(const ToolOptions& o, std::ostream& out, std::ostream& err) {
     if (bar) ProgressBar(done, total, c);
   });
   int passed = 0, failed = 0, missing = 0;
-  double seconds = 0;
+  double seconds = 0, playedSeconds = 0;
   int64_t frames = 0;
   for (auto& c : checks) {
     if (c.passed()) ++passed;
     else if (c.hasSolution || !c.error.empty()) ++failed;
     else ++missing;
     seconds += c.seconds;
+    if (c.simulatedFrames) playedSeconds += c.seconds;
     frames += c.simulatedFrames;
   }
-  double fps = seconds > 0 ? frames / seconds : 0;
+  double fps = playedSeconds > 0 ? frames / playedSeconds : 0;
   if (o.json) {
     json levels = json::array();
     for (auto& c : checks) {
@@ -211,6 +229,7 @@ int VerifyTool(const ToolOptions& o, std::ostream& out, std::ostream& err) {
                 {"frames", c.outcome.frames},
                 {"seconds", c.seconds}};
       if (!c.error.empty()) l["error"] = c.error;
+      if (c.passed() && c.outcome.shots == 0) l["wonWithoutShot"] = true;
       levels.push_back(l);
     }
     out << json{{"levels", levels},
@@ -271,6 +290,8 @@ int RunTool(const ToolOptions& o, std::ostream& out, std::ostream& err) {
     return 2;
   }
   if (!o.record.empty()) StartRecording(o.record);
+  // Reports on standard output; the game's own chatter stays in the log.
+  if (o.script.empty()) eng::Debug::SetEchoToStderr(false);
   int rc;
   if (!o.script.empty()) {
     RegisterScriptSupport();

@@ -9,8 +9,9 @@ namespace automation {
 
 // Lets scripts start from {"mode": "Classic", "level": 3} and adds the game's
 // steps:
-//   {"do": "shoot", "aim": [x, y], "weapon": 0, "hold": 0.1}
-//       presses at the world point, holds, releases (a shot when allowed)
+//   {"do": "shoot", "aim": [x, y], "weapon": 0, "hold": 0.1, "whenReady": true}
+//       waits until the gun may fire at the point (unless whenReady is
+//       false), then presses there, holds and releases
 //   {"do": "waitOutcome", "seconds": 20}
 //       runs frames until the level is won or lost (at most that long)
 void RegisterScriptSupport();
