@@ -12,7 +12,7 @@
 //
 // A level file's stored solution is the "shots" list alone; there each
 // entry may also be a bare aim point [x, y] (a gun shot fired as soon as
-// the previous one has had its time, see kSolutionShotGapFrames).
+// the previous one has had its time, see kBulletWaitFrames).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,13 +27,15 @@ namespace automation {
 
 inline constexpr float kFrameTime = 1.0f / 60.0f;
 inline constexpr int32_t kReplaySeed = 1;
-// Shots without a frame of their own: the first is pressed once the gun is
-// ready and the level has had this long to settle, each later one once it is
-// ready and this long after the release before it; each is held
-// kDefaultHoldFrames.
-inline constexpr int kFirstShotFrame = 30;
-inline constexpr int kSolutionShotGapFrames = 150;
-inline constexpr int kDefaultHoldFrames = 6;
+// Shots without a frame of their own (stored solutions) are played the way
+// a patient player would: each is held kDefaultHoldFrames, and the next one
+// is pressed once the gun is ready, the bullets of the one before are gone
+// (at most kBulletWaitFrames after its release) and kAfterBulletsFrames more
+// have passed for the bodies to settle. The first waits kFirstShotFrame.
+inline constexpr int kFirstShotFrame = 2;
+inline constexpr int kDefaultHoldFrames = 3;
+inline constexpr int kBulletWaitFrames = 240;
+inline constexpr int kAfterBulletsFrames = 30;
 // How long such a shot waits for the gun to be ready (shooting allowed, no
 // UI over its aim) before it is fired regardless.
 inline constexpr int kReadyWaitFrames = 1200;

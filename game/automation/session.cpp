@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -18,6 +19,7 @@
 #include "game/automation/levelwatch.h"
 #include "game/level/gamemanager.h"
 #include "game/menu/chapterpanelmanager.h"
+#include "game/weapons/bullet.h"
 #include "game/weapons/inputmanager.h"
 
 namespace automation {
@@ -80,7 +82,7 @@ Outcome PlayShots(const std::vector<ReplayShot>& shots, float frameTime, int set
   LevelWatch& watch = LevelWatch::Get();
   size_t next = 0;
   bool pressed = false;
-  int64_t releaseAt = -1, lastRelease = -1;
+  int64_t releaseAt = -1, lastRelease = -1, bulletsGone = -1;
   eng::Vector2 screen;
   PlayStats local;
   PlayStats& st = stats ? *stats : local;
@@ -99,7 +101,10 @@ Outcome PlayShots(const std::vector<ReplayShot>& shots, float frameTime, int set
       } else {
         // A shot that never gets its moment (its aim outside the fireable
         // area, under a button) is fired anyway after a while, and wasted.
-        int64_t earliest = lastRelease < 0 ? kFirstShotFrame : lastRelease + kSolutionShotGapFrames;
+        if (lastRelease >= 0 && bulletsGone < 0 && f >= lastRelease + 2 &&
+            (eng::FindObjectsOfType<Bullet>().empty() || f >= lastRelease + 2 + kBulletWaitFrames))
+          bulletsGone = f;
+        int64_t earliest = lastRelease < 0 ? kFirstShotFrame : bulletsGone < 0 ? INT64_MAX : bulletsGone + kAfterBulletsFrames;
         due = f >= earliest && (ReadyToShoot(s.aim) || f >= earliest + kReadyWaitFrames);
       }
       if (due) {
@@ -115,6 +120,7 @@ Outcome PlayShots(const std::vector<ReplayShot>& shots, float frameTime, int set
       eng::Input::PostMouseButton(0, false, screen);
       pressed = false;
       lastRelease = f;
+      bulletsGone = -1;
       ++next;
       ++st.shotsPlayed;
     }
@@ -195,9 +201,10 @@ std::vector<LevelCheck> VerifyLevels(const std::vector<GameMode>& modes,
       c.hasSolution = true;
       c.solutionShots = static_cast<int>(solution->size());
       if (StartLevel(mode, level, c.error)) {
-        PlayStats st;
-        c.outcome = PlayShots(*solution, kFrameTime, 900, &st);
-        c.simulatedFrames = st.simulatedFrames;
+        c.outcome = PlayShots(*solution, kFrameTime);
+        // The runtime started afresh with this level: its frame count is
+        // everything simulated for it, the level's loading included.
+        c.simulatedFrames = eng::Runtime::Get().frameIndex();
       }
     }
     c.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
