@@ -247,27 +247,61 @@ void BM_PhysicsFrame_Engine(benchmark::State& state) {
   state.counters["us_per_frame"] = best * 1e6;
 }
 
-// Both in turn, so that both see the same machine; the best of each.
+// Both worlds side by side, stepped in turn one step at a time (which goes
+// first alternates), so that both see the same machine load at the same
+// moment; the ratio is of the summed step times.
 void BM_PhysicsStep_Ratio(benchmark::State& state) {
-  double engine = 1e9, bare = 1e9;
+  double engine = 0, bare = 0;
+  double same = 1;
   for (auto _ : state) {
-    double e = EngineRun();
-    double b = BareRun();
-    engine = std::min(engine, e);
-    bare = std::min(bare, b);
-    state.SetIterationTime(e * kSteps + b * kSteps);
+    eng::testing::Harness h(kDt);
+    physics_scene::Battle battle = physics_scene::BuildBattle();
+    Physics2D::SyncTransforms();
+    auto bw = std::make_unique<BareWorld>();
+    BuildBare(*bw);
+    double e = 0, b = 0;
+    auto timeEngine = [&] {
+      auto t0 = Clock::now();
+      Physics2D::Simulate(kDt);
+      e += Seconds(Clock::now() - t0);
+    };
+    auto timeBare = [&] {
+      auto t0 = Clock::now();
+      bw->world.Step(kDt, 8, 3);
+      b += Seconds(Clock::now() - t0);
+    };
+    for (int i = 0; i < kSteps; ++i) {
+      if (i % 2) {
+        timeEngine();
+        timeBare();
+      } else {
+        timeBare();
+        timeEngine();
+      }
+    }
+    engine += e;
+    bare += b;
+    state.SetIterationTime(e + b);
+    engineEnd.clear();
+    for (auto& rb : battle.bodies) engineEnd.emplace_back(rb->position().x, rb->position().y);
+    bareEnd.clear();
+    for (b2Body* body = bw->world.GetBodyList(); body; body = body->GetNext())
+      if (body->GetType() == b2_dynamicBody) bareEnd.push_back(body->GetPosition());
+    std::reverse(bareEnd.begin(), bareEnd.end());
+    same = std::min(same, SameTrajectory());
   }
-  state.counters["engine_us"] = engine * 1e6;
-  state.counters["bare_us"] = bare * 1e6;
+  double steps = static_cast<double>(state.iterations()) * kSteps;
+  state.counters["engine_us"] = engine / steps * 1e6;
+  state.counters["bare_us"] = bare / steps * 1e6;
   state.counters["ratio"] = engine / bare;
   state.counters["target"] = 1.15;
-  state.counters["same_bits"] = SameTrajectory();
+  state.counters["same_bits"] = same;
 }
 
 BENCHMARK(BM_PhysicsStep_Engine)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PhysicsStep_BareBox2D)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PhysicsFrame_Engine)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PhysicsStep_Ratio)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhysicsStep_Ratio)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

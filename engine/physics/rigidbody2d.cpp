@@ -63,6 +63,7 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D t) {
                : t == RigidbodyType2D::Kinematic ? b2_kinematicBody
                                                  : b2_dynamicBody);
     PhysicsWorld::Current()->ApplyMass(*body_.get());
+    PhysicsWorld::Current()->BodiesChanged();
   }
 }
 
@@ -100,7 +101,7 @@ float Rigidbody2D::mass() const {
 
 void Rigidbody2D::SetMass(float m) {
   mass_ = std::max(m, 1e-4f);
-  if (body_) body_->massDirty = true;
+  if (body_) PhysicsWorld::Current()->MarkMassDirty(body_.get());
   if (b2Body* b = BodyOf(body_); b && !useAutoMass_) PhysicsWorld::Current()->ApplyMass(*body_.get());
 }
 
@@ -142,7 +143,10 @@ void Rigidbody2D::SetFreezeRotation(bool on) {
 
 void Rigidbody2D::SetCollisionDetectionMode(CollisionDetectionMode2D m) {
   detection_ = m;
-  if (b2Body* b = BodyOf(body_)) b->SetBullet(m == CollisionDetectionMode2D::Continuous);
+  if (b2Body* b = BodyOf(body_)) {
+    b->SetBullet(m == CollisionDetectionMode2D::Continuous);
+    PhysicsWorld::Current()->BodiesChanged();
+  }
 }
 
 void Rigidbody2D::SetSharedMaterial(std::optional<PhysicsMaterial2D> m) {
@@ -187,6 +191,7 @@ void Rigidbody2D::MovePosition(Vector2 p) {
   }
   body_->hasMoveTarget = true;
   body_->moveTarget = p;
+  PhysicsWorld::Current()->NoteMover();
 }
 
 void Rigidbody2D::MoveRotation(float degrees) {
@@ -196,6 +201,7 @@ void Rigidbody2D::MoveRotation(float degrees) {
   }
   body_->hasMoveRotation = true;
   body_->moveRotation = degrees;
+  PhysicsWorld::Current()->NoteMover();
 }
 
 Vector2 Rigidbody2D::worldCenterOfMass() const {

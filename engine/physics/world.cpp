@@ -1,6 +1,7 @@
 #include "engine/physics/world.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 #include "engine/core/debug.h"
@@ -218,8 +219,15 @@ void PhysicsWorld::MaybePurge() {
   if (purgeNeeded_ && !stepping_ && !dispatching_ && !flushing_) Purge();
 }
 
+void PhysicsWorld::MarkMassDirty(BodyRecord* r) {
+  if (r->massDirty) return;
+  r->massDirty = true;
+  massDirty_.push_back(r);
+}
+
 void PhysicsWorld::ApplyMass(BodyRecord& r, bool applyPending) {
-  r.massDirty = !applyPending;
+  r.massDirty = false;
+  if (!applyPending) MarkMassDirty(&r);  // again once the colliders are built
   b2Body* b = r.body;
   if (!b || b->GetType() != b2_dynamicBody) return;
   b->ResetMassData();
@@ -256,6 +264,7 @@ void PhysicsWorld::AddCollider(Collider2D* c) {
   auto rec = std::make_unique<ColliderRecord>();
   ColliderRecord* r = rec.get();
   r->owner = c;
+  r->object = c->gameObject();
   r->ref = Ref<Collider2D>(c);
   r->order = c->GetInstanceID();
   r->layer = c->gameObject()->layer();
@@ -272,7 +281,7 @@ void PhysicsWorld::RemoveCollider(Collider2D* c) {
   r->ref.Reset();
   r->dead = true;
   if (r->body) std::erase(r->body->colliders, r);
-  if (r->body && r->body->owner) r->body->massDirty = true;
+  if (r->body && r->body->owner) MarkMassDirty(r->body);
   purgeNeeded_ = true;
   MaybePurge();
 }
@@ -306,7 +315,7 @@ void PhysicsWorld::BuildCollider(ColliderRecord& r) {
   DestroyFixtures(r);
   if (r.body) {
     std::erase(r.body->colliders, &r);
-    if (r.body->owner) r.body->massDirty = true;
+    if (r.body->owner) MarkMassDirty(r.body);
     r.body = nullptr;
   }
   Rigidbody2D* rb = ResolveBody(c);
@@ -331,7 +340,7 @@ void PhysicsWorld::BuildCollider(ColliderRecord& r) {
   r.layer = c->gameObject()->layer();
   r.isTrigger = c->isTrigger();
   if (r.isTrigger) sensorLayers_ |= 1u << r.layer;
-  if (rb) target->massDirty = true;
+  if (rb) MarkMassDirty(target);
   if (c->usedByComposite()) return;
 
   ShapeSink sink;
@@ -572,6 +581,7 @@ void PhysicsWorld::Purge() {
       world_.DestroyBody(b->body);
       b->body = nullptr;
     }
+  std::erase_if(massDirty_, [](const BodyRecord* b) { return b->dead; });
   std::erase_if(bodies_, [](const std::unique_ptr<BodyRecord>& b) { return b->dead; });
   writeOrderDirty_ = true;
 }
@@ -582,8 +592,8 @@ void PhysicsWorld::Flush() {
   flushing_ = true;
   // Layers and the matrix first: fixtures built below are filtered afresh.
   for (auto& c : colliders_) {
-    if (c->dead || !c->owner) continue;
-    int layer = c->owner->gameObject()->layer();
+    if (c->dead) continue;
+    int layer = c->object->layer();
     if (layer != c->layer || refilterAll_) {
       c->layer = layer;
       if (c->isTrigger) sensorLayers_ |= 1u << layer;
@@ -598,8 +608,12 @@ void PhysicsWorld::Flush() {
     for (ColliderRecord* r : list)
       if (r->dirty) BuildCollider(*r);
   }
-  for (auto& b : bodies_)
-    if (b->massDirty && !b->dead && b->owner) ApplyMass(*b);
+  if (!massDirty_.empty()) {
+    auto list = std::move(massDirty_);
+    massDirty_.clear();
+    for (BodyRecord* b : list)
+      if (b->massDirty && !b->dead && b->owner) ApplyMass(*b);
+  }
   if (!dirtyJoints_.empty()) {
     auto list = std::move(dirtyJoints_);
     dirtyJoints_.clear();
@@ -616,6 +630,9 @@ void PhysicsWorld::Flush() {
       }
     std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
                      [](const BodyRecord* a, const BodyRecord* b) { return a->depth < b->depth; });
+    continuous_.clear();
+    for (BodyRecord* b : writeOrder_)
+      if (b->body->IsBullet() && b->body->GetType() == b2_dynamicBody) continuous_.push_back(b);
   }
   flushing_ = false;
   if (purgeNeeded_ && !dispatching_) {
@@ -695,7 +712,10 @@ void PhysicsWorld::PullTransforms() {
     // A parent written above may have carried this transform along.
     if (!moved && (!anyWritten || r->depth == 0 || Unchanged(*r))) continue;
     Transform* t = r->transform;
-    Quaternion q{0, 0, std::sin(a * 0.5f), std::cos(a * 0.5f)};
+    // The half-angle rotation from the body's cosine and sine (no trig).
+    const b2Rot& rot = r->body->GetTransform().q;
+    float hs = std::sqrt(std::max(0.0f, 0.5f * (1 - rot.c)));
+    Quaternion q{0, 0, rot.s < 0 ? -hs : hs, std::sqrt(std::max(0.0f, 0.5f * (1 + rot.c)))};
     if (!t->parent()) {
       t->SetLocalPosition(Vector3(p.x, p.y, r->z));
       t->SetLocalRotation(q);
@@ -718,22 +738,20 @@ void PhysicsWorld::Step(float dt) {
   insideStep_ = true;
   PushTransforms();
   Flush();
-  continuous_.clear();
-  for (BodyRecord* r : writeOrder_) {
-    b2Body* b = r->body;
-    if (r->hasMoveTarget || r->hasMoveRotation) {
+  bool movers = std::exchange(movers_, false);
+  if (movers)
+    for (BodyRecord* r : writeOrder_) {
+      if (!r->hasMoveTarget && !r->hasMoveRotation) continue;
+      b2Body* b = r->body;
       r->savedVelocity = b->GetLinearVelocity();
       r->savedAngularVelocity = b->GetAngularVelocity();
       if (r->hasMoveTarget) b->SetLinearVelocity((1.0f / dt) * (ToB2(r->moveTarget) - b->GetPosition()));
-      if (r->hasMoveRotation)
-        b->SetAngularVelocity((r->moveRotation * Mathf::Deg2Rad - b->GetAngle()) / dt);
+      if (r->hasMoveRotation) b->SetAngularVelocity((r->moveRotation * Mathf::Deg2Rad - b->GetAngle()) / dt);
       b->SetAwake(true);
     }
-    if (b->IsBullet() && b->GetType() == b2_dynamicBody && b->IsEnabled()) {
-      r->stepStart = b->GetTransform();
-      r->waypoints.clear();
-      continuous_.push_back(r);
-    }
+  for (BodyRecord* r : continuous_) {
+    r->stepStart = r->body->GetTransform();
+    r->waypoints.clear();
   }
   seenPairs_.clear();
   stepping_ = true;
@@ -741,6 +759,7 @@ void PhysicsWorld::Step(float dt) {
   stepping_ = false;
   ++stepCount_;
   for (BodyRecord* r : writeOrder_) {
+    if (!movers) break;
     if (!r->hasMoveTarget && !r->hasMoveRotation) continue;
     b2Body* b = r->body;
     b2Vec2 p = r->hasMoveTarget ? ToB2(r->moveTarget) : b->GetPosition();
@@ -808,7 +827,7 @@ void PhysicsWorld::EndContact(b2Contact* c) {
 void PhysicsWorld::SweepContinuous() {
   reported_.clear();
   for (BodyRecord* r : continuous_) {
-    if (r->dead || !r->body) continue;
+    if (r->dead || !r->body || !r->body->IsEnabled()) continue;
     b2Body* body = r->body;
     path_.clear();
     path_.push_back(r->stepStart);

@@ -78,7 +78,7 @@ struct BodyRecord {
   float z = 0;  // the transform's world z, kept when the body writes x and y
   b2Vec2 writtenPosition{0, 0};
   float writtenAngle = 0;
-  bool massDirty = true;
+  bool massDirty = false;  // waits in PhysicsWorld::massDirty_
   // MovePosition / MoveRotation for the next step.
   bool hasMoveTarget = false, hasMoveRotation = false;
   Vector2 moveTarget;
@@ -94,6 +94,7 @@ struct BodyRecord {
 
 struct ColliderRecord {
   Collider2D* owner = nullptr;
+  GameObject* object = nullptr;  // the owner's object, read every step for its layer
   Ref<Collider2D> ref;
   Ref<Rigidbody2D> rigidbody;  // the body it is attached to, if any
   BodyRecord* body = nullptr;  // where its fixtures are
@@ -162,6 +163,11 @@ class PhysicsWorld final : public Subsystem,
   void RemoveJoint(HingeJoint2D* j);
   void MarkJointDirty(JointRecord* r);
   void ApplyMass(BodyRecord& r, bool applyPending = true);
+  void MarkMassDirty(BodyRecord* r);
+  // Something changed which bodies move, sweep or write back.
+  void BodiesChanged() { writeOrderDirty_ = true; }
+  // A body was given a MovePosition / MoveRotation target.
+  void NoteMover() { movers_ = true; }
   static void SetDirectMass(b2Body& b, float mass);
 
   b2World& world() { return world_; }
@@ -244,7 +250,9 @@ class PhysicsWorld final : public Subsystem,
   bool refilterAll_ = false;
   std::vector<ContactEvent> events_;
   std::vector<std::pair<const b2Fixture*, const b2Fixture*>> seenPairs_;  // this step's begin/end pairs
-  std::vector<BodyRecord*> continuous_;
+  std::vector<BodyRecord*> continuous_;  // dynamic bodies with continuous collision
+  std::vector<BodyRecord*> massDirty_;
+  bool movers_ = false;
   ParentPose parentPose_;
   uint32_t sensorLayers_ = 0;  // layers that have (or had) a trigger collider
   // Scratch lists reused from step to step.
