@@ -44,12 +44,14 @@ struct Fonts {
   bool ttfOk = false;
   std::string file;
   std::map<int, TTF_Font*> bySize;
+  bool fcStarted = false;
 
   ~Fonts() {
     // Fonts die with the process; closing them after TTF_Quit would crash,
     // and nobody else quits SDL_ttf, so close them here first.
     for (auto& [size, f] : bySize) TTF_CloseFont(f);
     bySize.clear();
+    if (fcStarted) FcFini();  // fontconfig's own tables, so leak checkers stay quiet
   }
 
   void Init() {
@@ -61,6 +63,7 @@ struct Fonts {
     }
     ttfOk = true;
     if (FcInit()) {
+      fcStarted = true;
       file = FcLookup("WenQuanYi Micro Hei", "WenQuanYi");
       if (file.empty()) file = FcLookup(":lang=zh-cn", nullptr);
       if (file.empty()) file = FcLookup("sans-serif", nullptr);
