@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -27,6 +28,18 @@ bool ReadPoint(const json& j, eng::Vector2& out) {
     return false;
   }
   return std::isfinite(out.x) && std::isfinite(out.y) && std::fabs(out.x) <= 1e4f && std::fabs(out.y) <= 1e4f;
+}
+
+// The double whose shortest text is the float's shortest text, so files show
+// 4.8 rather than 4.800000190734863 and still read back to the same float.
+double Tidy(float f) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.9g", f);
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, f);
+    if (std::strtof(buf, nullptr) == f) break;
+  }
+  return std::strtod(buf, nullptr);
 }
 
 }  // namespace
@@ -60,7 +73,7 @@ std::string LevelFileHash(GameMode mode, int level) {
 }
 
 json ShotToJson(const ReplayShot& s) {
-  json j = {{"frame", s.frame}, {"weapon", s.weapon}, {"aim", {s.aim.x, s.aim.y}}, {"hold", s.hold}};
+  json j = {{"frame", s.frame}, {"weapon", s.weapon}, {"aim", {Tidy(s.aim.x), Tidy(s.aim.y)}}, {"hold", Tidy(s.hold)}};
   if (s.frame < 0) j.erase("frame");
   return j;
 }
@@ -118,7 +131,7 @@ json ReplayToJson(const Replay& r) {
             {"level", r.level},
             {"levelFile", r.levelFile},
             {"levelHash", r.levelHash},
-            {"frameTime", r.frameTime},
+            {"frameTime", Tidy(r.frameTime)},
             {"seed", r.seed},
             {"shots", shots}};
   if (r.recorded) j["recorded"] = OutcomeToJson(*r.recorded);

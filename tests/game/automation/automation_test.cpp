@@ -221,6 +221,34 @@ TEST_F(Automation, ReplayOfAChangedLevelSaysSoAndNoLongerMatches) {
   EXPECT_EQ(second->matchesRecording, std::optional<bool>(false));
 }
 
+// Aim points must come back bit for bit, or a replay is not a replay.
+TEST_F(Automation, ReplayFilesGiveBackEveryNumberExactly) {
+  Replay r;
+  r.mode = GameMode::Nade;
+  r.level = 32;
+  r.levelHash = "fnv1a64:0123456789abcdef";
+  r.version = "9.9.9";
+  r.recorded = automation::Outcome{"lost", 2, 3, 0, 1234, "00ff00ff00ff00ff"};
+  for (float x : {4.8f, std::nextafter(4.8f, 5.0f), 1.0f / 3, -1e-7f, 999.99994f})
+    r.shots.push_back({static_cast<int64_t>(r.shots.size() * 97), 2, {x, -x}, x > 0 && x < 10 ? x / 7 : 0});
+  std::string file = TempFile("roundtrip.json"), error;
+  ASSERT_TRUE(automation::WriteReplayFile(file, r, error)) << error;
+  auto back = automation::ReadReplayFile(file, error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(automation::ReplayToJson(*back), automation::ReplayToJson(r));
+  ASSERT_EQ(back->shots.size(), r.shots.size());
+  for (size_t i = 0; i < r.shots.size(); ++i) {
+    EXPECT_EQ(back->shots[i].aim.x, r.shots[i].aim.x) << i;
+    EXPECT_EQ(back->shots[i].aim.y, r.shots[i].aim.y) << i;
+    EXPECT_EQ(back->shots[i].hold, r.shots[i].hold) << i;
+    EXPECT_EQ(back->shots[i].frame, r.shots[i].frame) << i;
+  }
+  EXPECT_EQ(back->frameTime, r.frameTime);
+  std::ifstream in(file);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("4.8,"), std::string::npos) << text;  // written as people write it
+}
+
 TEST_F(Automation, BrokenReplaysAreRefusedWithTheField) {
   struct Case {
     const char* text;
