@@ -11,11 +11,11 @@
 #include <iostream>
 
 #include "app/desktop.h"
-#include "app/placeholder_scenes.h"
 #include "content/levelscene.h"
 #include "engine/core/application.h"
 #include "engine/core/component.h"
 #include "engine/core/debug.h"
+#include "engine/core/gameobject.h"
 #include "engine/core/resources.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
@@ -25,7 +25,12 @@
 #include "engine/prefs/userdirs.h"
 #include "engine/render/rendersystem.h"
 #include "engine/render/screen.h"
+#include "engine/host/desktophost.h"
+#include "engine/host/hostbridge.h"
+#include "game/ads/desktopads.h"
 #include "game/automation/tools.h"
+#include "game/localization/chinesecharcterextractor.h"
+#include "game/localization/languageselector.h"
 
 namespace app {
 
@@ -109,7 +114,17 @@ const char* DefaultSettingsJson() {
   "window.fullscreen": false,
   "window.vsync": true,
   "audio.enabled": true,
-  "audio.volume": 1.0
+  "audio.volume": 1.0,
+  "lang": "",
+  "ads": "rewarded",
+  "ads.regionEndpoint": "",
+  "ads.timeEndpoint": "",
+  "ads.timeId": "",
+  "ads.timeKey": "",
+  "ads.mailSuffix": "",
+  "host.email": "",
+  "host.policyUrl": "",
+  "host.moreGameUrl": ""
 })";
 }
 
@@ -125,6 +140,7 @@ std::string GameDataDirectory(const Options& o) {
 
 int Run(const Options& o, const std::string& program) {
   using namespace eng;
+  if (o.Has("--extract-chars")) return RunExtractChars(o.Get("--extract-chars"));
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
   // Scripts, replays and level checks always run headless, and never on the
@@ -165,7 +181,20 @@ int Run(const Options& o, const std::string& program) {
 
   Application::isHeadless = o.headless;
   Application::requestedLanguage = o.lang;
+  // The host answers ad and menu calls; on a phone the Android activity
+  // takes this place.
+  HostBridge::Install(MakeDesktopHost());
+  // Chosen once, before the first scene: --lang, then the settings file,
+  // then the system locale.
+  auto given = [](const std::string& v) { return v.empty() ? std::nullopt : std::optional<std::string>(v); };
+  ApplyStartupLanguage(ChooseStartupLanguage(given(o.lang), given(Settings::GetString("lang", ""))));
   content::RegisterGameScenes();
+  if (!o.headless) {
+    // Tab asks for a rewarded video, so the ad path can be tried by hand.
+    auto* adDebug = GameObject::Create("AdDebug");
+    DontDestroyOnLoad(adDebug);
+    adDebug->AddComponent<RewardedVideoDebugKey>();
+  }
   if (o.scene >= SceneManager::sceneCountInBuildSettings()) {
     std::fprintf(stderr, "%s: there is no scene %d\n", program.c_str(), o.scene);
     return 1;
