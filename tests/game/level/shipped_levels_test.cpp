@@ -30,9 +30,6 @@ TEST_P(ShippedLevel, StoredSolutionWins) {
   shipped::Play p;
   ASSERT_TRUE(p.Open(mode, number));
   EXPECT_FALSE(p.h.log.Contains("Level file")) << "the file reads cleanly";
-  ASSERT_GT(p.AliveEnemies(), 0);
-  ASSERT_FALSE(p.info()->solution.empty()) << "no stored solution";
-  EXPECT_LE(static_cast<int>(p.info()->solution.size()), p.gm()->maxNumberOfShoot);
   if (const char* dir = std::getenv("RICOCHET_LEVEL_PNG_DIR")) {
     std::string name = std::string(dir) + "/" + levelfile::ModeFolder(mode) + "_" + std::to_string(number) + ".png";
     EXPECT_TRUE(eng::RenderToPng(name, 1280, 720));
@@ -51,6 +48,10 @@ TEST_P(ShippedLevel, StoredSolutionWins) {
       cam->transform()->SetPosition(keep);
     }
   }
+
+  ASSERT_GT(p.AliveEnemies(), 0);
+  ASSERT_FALSE(p.info()->solution.empty()) << "no stored solution";
+  EXPECT_LE(static_cast<int>(p.info()->solution.size()), p.gm()->maxNumberOfShoot);
   EXPECT_TRUE(p.PlaySolution()) << "enemies left: " << p.AliveEnemies();
   EXPECT_FALSE(p.gm()->hasLost);
   EXPECT_EQ(eng::PlayerPrefs::GetInt(SaveKeys::WinKey(mode, number)), 1);

@@ -56,8 +56,9 @@ TEST(LevelSolver, DISABLED_FindSolution) {
     for (float a = -180; a < 180; a += step) {
       float r = a * 3.14159265f / 180;
       eng::Vector2 aim{shoulder.x + 8 * std::cos(r), shoulder.y + 8 * std::sin(r)};
-      aim.x = std::clamp(aim.x, -14.0f, 14.0f);
-      aim.y = std::clamp(aim.y, -7.8f, 7.8f);
+      // Tried exactly as it will be written to the file.
+      aim.x = std::round(std::clamp(aim.x, -14.0f, 14.0f) * 100) / 100;
+      aim.y = std::round(std::clamp(aim.y, -7.8f, 7.8f) * 100) / 100;
       auto shots = chosen;
       shots.push_back(aim);
       results.emplace_back(a, Try(mode, level, shots));
@@ -78,7 +79,8 @@ TEST(LevelSolver, DISABLED_FindSolution) {
     }
     float a = results[bestStart + bestLen / 2].first;
     float r = a * 3.14159265f / 180;
-    eng::Vector2 aim{std::clamp(shoulder.x + 8 * std::cos(r), -14.0f, 14.0f), std::clamp(shoulder.y + 8 * std::sin(r), -7.8f, 7.8f)};
+    eng::Vector2 aim{std::round(std::clamp(shoulder.x + 8 * std::cos(r), -14.0f, 14.0f) * 100) / 100,
+                     std::round(std::clamp(shoulder.y + 8 * std::sin(r), -7.8f, 7.8f) * 100) / 100};
     chosen.push_back(aim);
     std::printf("shot %d: angle %.1f (run of %d), %d enemies left\n", shot + 1, a, bestLen, best);
     if (best == 0) break;
@@ -98,7 +100,10 @@ TEST(LevelSolver, DISABLED_Probe) {
   GameMode mode = w.substr(0, slash) == "hostage" ? GameMode::Hostage : GameMode::Classic;
   int level = std::atoi(w.c_str() + slash + 1);
   shipped::Play p;
-  ASSERT_TRUE(p.Open(mode, level));
+  bool opened = p.Open(mode, level);
+  for (auto& l : p.h.log.lines())
+    if (l.type != eng::LogType::Log) std::printf("%s\n", l.text.c_str());
+  ASSERT_TRUE(opened);
   std::printf("alive at start %d\n", p.AliveEnemies());
   p.h.Advance(5);
   std::printf("alive after 5 s without a shot %d, lost %d\n", p.AliveEnemies(), p.gm()->hasLost);
