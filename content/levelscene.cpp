@@ -143,12 +143,15 @@ void BuildLevelScene() {
   weaponsBar->SetActive(false);
 
   // ---- win panel ----
-  Modal win = MakeModal("WinPanel", ct, {1000, 760}, Color::Hex(0x5fb8ff), Color::Hex(0x2f6fc0));
+  // Laid out from the card's top edge; "WinText" is a direct child of the
+  // panel, where the controller looks for it.
+  const float cardH = 880;
+  Modal win = MakeModal("WinPanel", ct, {1000, cardH}, Color::Hex(0x5fb8ff), Color::Hex(0x2f6fc0));
   Transform* wc = win.card->transform();
-  Title(wc, L("Level complete"), -70, 56, Color::Hex(0xfdf6e3));
-  GameObject* winText = Node("WinText", wc, {0.5f, 1}, {900, 120}, {0, -170});
-  Label(winText, "", 96, Color::Hex(0xffe14a));
-  GameObject* starRow = Node("Stars", wc, {0.5f, 0.5f}, {700, 200}, {0, 40});
+  Title(wc, L("Level complete"), -40, 56, Color::Hex(0xfdf6e3));
+  GameObject* winText = Node("WinText", win.root->transform(), {0.5f, 0.5f}, {900, 130}, {0, cardH / 2 - 190});
+  Label(winText, "", 100, Color::Hex(0xffe14a));
+  GameObject* starRow = Node("Stars", wc, {0.5f, 1}, {700, 200}, {0, -245});
   auto* stars = starRow->AddComponent<StarDisplay>();
   stars->starSprite = Sprites::Get("star");
   stars->defaultStarSprite = Sprites::Get("star_empty");
@@ -159,14 +162,14 @@ void BuildLevelScene() {
     Picture(s, Sprites::Get("star_empty"));
     stars->stars.emplace_back(s);
   }
-  GameObject* earned = Node("MoneyEarned", wc, {0.5f, 0.5f}, {400, 90}, {0, -110});
-  Picture(Node("Coin", earned->transform(), {0, 0.5f}, {70, 70}, {60, 0}), Sprites::Get("coin"));
-  Text* moneyEarned = Label(Node("MoneyEarnedText", earned->transform(), {0, 0.5f}, {260, 90}, {230, 0}), "+0", 64,
+  GameObject* earned = Node("MoneyEarned", wc, {0.5f, 1}, {400, 90}, {0, -460});
+  Picture(Node("Coin", earned->transform(), {0, 0.5f}, {80, 80}, {50, 0}), Sprites::Get("coin"));
+  Text* moneyEarned = Label(Node("MoneyEarnedText", earned->transform(), {0, 0.5f}, {260, 90}, {150, 0}), "+0", 72,
                             Color::Hex(0xffe14a), TextAnchor::MiddleLeft);
-  Button* doubleButton = MakeButton("DoubleMoneyButton", wc, {0.5f, 0}, {420, 100}, {0, 215}, L("Double money"), kPurple, 40);
-  Button* winMenu = MakeButton("WinMenuButton", wc, {0.5f, 0}, {260, 120}, {-320, 85}, L("Menu"), kGrey);
-  Button* winRestart = MakeButton("WinRestartButton", wc, {0.5f, 0}, {260, 120}, {0, 85}, L("Restart"), kBlue);
-  Button* nextButton = MakeButton("NextButton", wc, {0.5f, 0}, {260, 120}, {320, 85}, L("Next"), kGreen, 52);
+  Button* doubleButton = MakeButton("DoubleMoneyButton", wc, {0.5f, 1}, {440, 100}, {0, -570}, L("Double money"), kPurple, 42);
+  Button* winMenu = MakeButton("WinMenuButton", wc, {0.5f, 1}, {260, 120}, {-320, -700}, L("Menu"), kGrey);
+  Button* winRestart = MakeButton("WinRestartButton", wc, {0.5f, 1}, {260, 120}, {0, -700}, L("Restart"), kBlue);
+  Button* nextButton = MakeButton("NextButton", wc, {0.5f, 1}, {260, 120}, {320, -700}, L("Next"), kGreen, 52);
   win.root->SetActive(false);
 
   // ---- lose panel ----

@@ -53,6 +53,11 @@ TEST_P(ShippedLevel, StoredSolutionWins) {
   ASSERT_FALSE(p.info()->solution.empty()) << "no stored solution";
   EXPECT_LE(static_cast<int>(p.info()->solution.size()), p.gm()->maxNumberOfShoot);
   EXPECT_TRUE(p.PlaySolution()) << "enemies left: " << p.AliveEnemies();
+  if (const char* dir = std::getenv("RICOCHET_LEVEL_PNG_DIR")) {
+    p.h.Advance(1.2f);  // the stars and the money have counted up
+    std::string name = std::string(dir) + "/" + levelfile::ModeFolder(mode) + "_" + std::to_string(number) + ".won.png";
+    EXPECT_TRUE(eng::RenderToPng(name, 1280, 720));
+  }
   EXPECT_FALSE(p.gm()->hasLost);
   EXPECT_EQ(eng::PlayerPrefs::GetInt(SaveKeys::WinKey(mode, number)), 1);
 }
