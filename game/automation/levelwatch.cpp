@@ -203,10 +203,11 @@ Replay LevelWatch::CurrentReplay() const {
   return r;
 }
 
-void LevelWatch::Finish() {
+void LevelWatch::Finish(std::optional<Outcome> cut) {
   reported_ = true;
   if (!onLevelEnd) return;
   Replay r = CurrentReplay();
+  if (!r.recorded) r.recorded = cut;
   if (!r.recorded) {
     Outcome o;
     o.frames = levelFrame_;

@@ -57,11 +57,13 @@ class LevelWatch : public eng::Subsystem {
   static void SetRecorder(std::function<void(const Replay&)> recorder);
   // Reports a level left with shots but undecided (the program ends).
   void FlushUnfinished() {
-    if (!reported_ && !shots_.empty()) Finish();
+    if (!reported_ && !shots_.empty() && levelId_) Finish(Current());
   }
 
  private:
-  void Finish();
+  // `cut`: how an undecided level stood when it was left (none when that
+  // can no longer be read).
+  void Finish(std::optional<Outcome> cut = std::nullopt);
 
   int levelId_ = 0;
   int64_t levelFrame_ = -1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <typeinfo>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -34,6 +35,15 @@ int HoldFrames(const ReplayShot& s, float frameTime) {
 }
 
 bool Shown(const eng::Ref<eng::GameObject>& go) { return go && go->activeSelf(); }
+
+// Asked every frame while a shot waits: an exact type test is far cheaper
+// than a cast over every ragdoll part.
+bool AnyBulletFlying() {
+  for (eng::Component* c : eng::Runtime::Get().components())
+    if (c && c->IsAlive() && typeid(*c) == typeid(Bullet) && c->gameObject() && c->gameObject()->activeInHierarchy())
+      return true;
+  return false;
+}
 
 bool ChapterIntroShowing() {
   auto* intro = eng::FindObjectOfType<ChapterPanelManager>();
@@ -78,7 +88,8 @@ void RunUntilDecided(float frameTime, int64_t maxFrames) {
   for (int64_t i = 0; i < maxFrames && watch.inLevel() && !watch.outcome(); ++i) eng::Runtime::Get().Frame(frameTime);
 }
 
-Outcome PlayShots(const std::vector<ReplayShot>& shots, float frameTime, int settleFrames, PlayStats* stats) {
+Outcome PlayShots(const std::vector<ReplayShot>& shots, float frameTime, int settleFrames, PlayStats* stats,
+                  int64_t stopAtFrame) {
   LevelWatch& watch = LevelWatch::Get();
   size_t next = 0;
   bool pressed = false;
@@ -91,6 +102,7 @@ Outcome PlayShots(const std::vector<ReplayShot>& shots, float frameTime, int set
   const int64_t frameCap = 20000 + static_cast<int64_t>(shots.size()) * 2000;
   for (int64_t guard = 0; guard < frameCap; ++guard) {
     if (!watch.inLevel() || watch.outcome()) break;
+    if (stopAtFrame >= 0 && next == shots.size() && !pressed && watch.levelFrame() >= stopAtFrame) break;
     int64_t f = watch.levelFrame() + 1;  // the frame about to run
     if (!pressed && next < shots.size()) {
       const ReplayShot& s = shots[next];
@@ -102,7 +114,7 @@ Outcome PlayShots(const std::vector<ReplayShot>& shots, float frameTime, int set
         // A shot that never gets its moment (its aim outside the fireable
         // area, under a button) is fired anyway after a while, and wasted.
         if (lastRelease >= 0 && bulletsGone < 0 && f >= lastRelease + 2 &&
-            (eng::FindObjectsOfType<Bullet>().empty() || f >= lastRelease + 2 + kBulletWaitFrames))
+            (!AnyBulletFlying() || f >= lastRelease + 2 + kBulletWaitFrames))
           bulletsGone = f;
         int64_t earliest = lastRelease < 0 ? kFirstShotFrame : bulletsGone < 0 ? INT64_MAX : bulletsGone + kAfterBulletsFrames;
         due = f >= earliest && (ReadyToShoot(s.aim) || f >= earliest + kReadyWaitFrames);
@@ -126,7 +138,7 @@ Outcome PlayShots(const std::vector<ReplayShot>& shots, float frameTime, int set
     }
     eng::Runtime::Get().Frame(frameTime);
     ++st.simulatedFrames;
-    if (next == shots.size() && !pressed && watch.levelFrame() >= lastRelease + settleFrames) break;
+    if (stopAtFrame < 0 && next == shots.size() && !pressed && watch.levelFrame() >= lastRelease + settleFrames) break;
   }
   return watch.outcome() ? *watch.outcome() : watch.Current();
 }
@@ -141,7 +153,8 @@ std::optional<ReplayResult> PlayReplay(const Replay& replay, std::string& error)
   r.levelChanged = !replay.levelHash.empty() && hash != replay.levelHash;
   if (r.levelChanged)
     eng::Debug::LogWarning("The replay was recorded on another version of " + replay.levelFile + "; it may end differently");
-  r.outcome = PlayShots(replay.shots, replay.frameTime, 900, &r.stats);
+  bool cut = replay.recorded && replay.recorded->outcome == "undecided";
+  r.outcome = PlayShots(replay.shots, replay.frameTime, 900, &r.stats, cut ? replay.recorded->frames : -1);
   if (replay.recorded) {
     const Outcome& w = *replay.recorded;
     r.matchesRecording = w.outcome == r.outcome.outcome && w.shots == r.outcome.shots && w.stars == r.outcome.stars &&

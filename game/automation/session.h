@@ -32,8 +32,10 @@ struct PlayStats {
   int64_t simulatedFrames = 0;
   int shotsPlayed = 0;
 };
+// With `stopAtFrame` >= 0 it stops on that level frame instead (a recording
+// that ended before the level was decided).
 Outcome PlayShots(const std::vector<ReplayShot>& shots, float frameTime = kFrameTime, int settleFrames = 900,
-                  PlayStats* stats = nullptr);
+                  PlayStats* stats = nullptr, int64_t stopAtFrame = -1);
 
 // Runs frames until the level is decided, at most `maxFrames`.
 void RunUntilDecided(float frameTime, int64_t maxFrames);

@@ -187,6 +187,29 @@ TEST_F(Automation, RecordedScriptReplaysToTheSameBitsTwice) {
   }
 }
 
+// A level left before it is decided (the program ends) is still written.
+TEST_F(Automation, UndecidedLevelIsWrittenWhenRecordingStops) {
+  std::string file = TempFile("cut.replay.json");
+  automation::StartRecording(file);
+  ASSERT_EQ(RunScript(R"({"start": {"mode": "Classic", "level": 1}, "steps": [
+      {"do": "shoot", "aim": [-8, 7.5], "hold": 0}, {"do": "wait", "frames": 10}]})").code, ScriptRunner::kRan);
+  EXPECT_FALSE(std::filesystem::exists(file));
+  automation::FinishRecording();
+  std::string error;
+  auto replay = automation::ReadReplayFile(file, error);
+  ASSERT_TRUE(replay && replay->recorded) << error;
+  EXPECT_EQ(replay->recorded->outcome, "undecided");
+  ASSERT_EQ(replay->shots.size(), 1u);
+  EXPECT_EQ(replay->shots[0].hold, 0.0f);
+  auto played = automation::PlayReplay(*replay, error);
+  ASSERT_TRUE(played) << error;
+  // Played to where the recording stopped, to the same bits.
+  EXPECT_EQ(played->outcome.outcome, "undecided");
+  EXPECT_EQ(played->outcome.shots, 1);
+  EXPECT_EQ(played->outcome.frames, replay->recorded->frames);
+  EXPECT_EQ(played->matchesRecording, std::optional<bool>(true));
+}
+
 // The physics hash sees a change of one aim by a hair, so equal hashes above
 // mean something.
 TEST_F(Automation, PhysicsHashTellsNearlyEqualPlaysApart) {
