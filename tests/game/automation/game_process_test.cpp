@@ -134,6 +134,14 @@ TEST_F(GameProcess, ExitCodesSayWhatWentWrong) {
   EXPECT_EQ(bad.code, 2);
   EXPECT_NE(bad.err.find("step 1 'shoot': needs 'aim'"), std::string::npos) << bad.err;
 
+  // The mode after --verify-levels is optional: a value, an = value, or
+  // nothing before the next flag.
+  for (const char* args : {"--verify-levels Puzzle", "--verify-levels=Puzzle --json", "--json --verify-levels Puzzle"}) {
+    Result mode = Run(args);
+    EXPECT_EQ(mode.code, 2) << args;
+    EXPECT_NE(mode.err.find("'Puzzle' is not a mode"), std::string::npos) << args << ": " << mode.err;
+  }
+
   std::ofstream(dir / "broken.replay.json") << R"({"mode": "Classic", "level": 1, "shots": [{"aim": "left"}]})";
   Result broken = Run("--replay '" + (dir / "broken.replay.json").string() + "'");
   EXPECT_EQ(broken.code, 2);
