@@ -83,6 +83,7 @@ MLanguage ChooseStartupLanguage(const std::optional<std::string>& cliLang, const
 }
 
 void ApplyStartupLanguage(MLanguage lang) {
+  LanguageSelector::startupLanguage = lang;
   if (LanguageSelector* s = LanguageSelector::Instance()) s->language = lang;
 }
 

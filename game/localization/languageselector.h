@@ -25,7 +25,10 @@ class LanguageSelector : public eng::Behaviour {
   // Every language in value order.
   static const std::vector<MLanguage>& LanguageList();
 
-  MLanguage language = MLanguage::CN;
+  // The run's start-up choice; a selector made later (after a tool has
+  // reset the engine between levels) starts from it too.
+  static inline MLanguage startupLanguage = MLanguage::CN;
+  MLanguage language = startupLanguage;
 
  private:
   static void Adopt(LanguageSelector* s);
