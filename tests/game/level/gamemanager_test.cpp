@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/prefs/playerprefs.h"
+#include "engine/reflection/typeregistry.h"
 #include "game/level/hostages.h"
 #include "game/localization/localizor.h"
 #include "tests/game/level/level_rig.h"
@@ -498,6 +499,32 @@ TEST(GameManagerShots, IconsGreyFromTheEndOfTheRow) {
   r.icons->UseShot(5);  // beyond the level's shots: ignored
   r.icons->UseShot(0);
   EXPECT_EQ(r.icons->UsedCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// State dumps read the controller through the type registry, from its static
+// instance down to its fields.
+TEST(GameManagerReflection, DumpSeesTheInstanceAndItsFields) {
+  Rig r;
+  r.AddEnemies(2);
+  r.SetUp(GameMode::Classic, 4, 3);
+  r.gm->UseShoot();
+  const eng::TypeInfo* type = eng::TypeRegistry::Get().Find("GameManager");
+  ASSERT_TRUE(type);
+  const eng::FieldInfo* instance = type->FindField("Instance");
+  ASSERT_TRUE(instance && instance->isStatic && instance->getObject);
+  eng::Object* live = instance->getObject(nullptr);
+  EXPECT_EQ(live, r.gm);
+  auto value = [&](const char* field) { return eng::ValueToText(*eng::TypeRegistry::Get().GetField(live, field)); };
+  EXPECT_EQ(value("hasWon"), "False");
+  EXPECT_EQ(value("useNumberOfShoot"), "1");
+  EXPECT_EQ(value("maxNumberOfShoot"), "3");
+  EXPECT_EQ(value("enemylist"), "2");
+  EXPECT_EQ(value("canShot"), "True");
+  EXPECT_EQ(value("levelIndex"), "4");
 }
 
 }  // namespace
