@@ -31,7 +31,11 @@ GameObject* Build(const Prefab& prefab) {
 
 }  // namespace
 
-GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
+namespace {
+
+// Builds and places the copy inside one staging block, so it wakes once,
+// complete and in place.
+GameObject* Make(const Prefab& prefab, Transform* parent, const Vector3* position, const Quaternion* rotation) {
   if (!prefab.valid()) {
     Debug::LogError("The Object you want to instantiate is null.");
     return nullptr;
@@ -41,22 +45,17 @@ GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
   if (!go) return nullptr;
   go->SetName(go->name() + "(Clone)");
   if (parent) go->transform()->SetParent(parent, false);
+  if (position) go->transform()->SetPosition(*position);
+  if (rotation) go->transform()->SetRotation(*rotation);
   return go;
 }
 
+}  // namespace
+
+GameObject* Instantiate(const Prefab& prefab, Transform* parent) { return Make(prefab, parent, nullptr, nullptr); }
+
 GameObject* Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent) {
-  if (!prefab.valid()) {
-    Debug::LogError("The Object you want to instantiate is null.");
-    return nullptr;
-  }
-  Staging staging;
-  GameObject* go = Build(prefab);
-  if (!go) return nullptr;
-  go->SetName(go->name() + "(Clone)");
-  if (parent) go->transform()->SetParent(parent, false);
-  go->transform()->SetPosition(position);
-  go->transform()->SetRotation(rotation);
-  return go;
+  return Make(prefab, parent, &position, &rotation);
 }
 
 }  // namespace eng
