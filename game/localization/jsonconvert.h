@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/localization/json.h"
+#include "game/localization/jsonvalue.h"
 
 // A small, lenient reader and writer for JSON-like text.
 //

@@ -1,4 +1,4 @@
-#include "game/localization/json.h"
+#include "game/localization/jsonvalue.h"
 
 JSONValue::JSONValue(JSONObject o) : v_(std::make_unique<JSONObject>(std::move(o))) {}
 JSONValue::JSONValue(JSONArray a) : v_(std::make_unique<JSONArray>(std::move(a))) {}
