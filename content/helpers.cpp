@@ -1,5 +1,6 @@
 #include "content/helpers.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/audio/audiosource.h"
@@ -23,6 +24,9 @@ void RagdollRig::Awake() {
 }
 
 void BulletFeedback::LateUpdate() {
+  if (sprite)
+    if (auto* b = GetComponent<Bullet>(); b && b->direction.sqrMagnitude() > 0)
+      sprite->SetRotation(eng::Quaternion::Euler(0, 0, std::atan2(b->direction.y, b->direction.x) * 57.29578f));
   if (!trail) return;
   history_.push_back(transform()->position());
   if (static_cast<int>(history_.size()) > points) history_.erase(history_.begin());

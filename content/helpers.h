@@ -9,7 +9,8 @@
 
 namespace eng {
 class LineRenderer;
-}
+class Transform;
+}  // namespace eng
 
 namespace content {
 
@@ -30,6 +31,7 @@ class BulletFeedback : public eng::Behaviour {
 
  public:
   eng::Ref<eng::LineRenderer> trail;
+  eng::Ref<eng::Transform> sprite;  // turned to point along the flight
   eng::AudioClip bounceClip;
   int points = 6;
 

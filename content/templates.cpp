@@ -394,7 +394,9 @@ void RegisterTemplates() {
     GameObject* go = GameObject::Create("Bullet");
     go->SetTag("Bullet");
     go->SetLayer(Layers::BulletSolid);
-    AddSprite(go, Sprites::Get("bullet"), {0.26f, 0.12f}, 30, "Foreground");
+    // The picture sits on a child that turns with the flight.
+    auto* look = GameObject::Create("Sprite", go->transform());
+    AddSprite(look, Sprites::Get("bullet"), {0.34f, 0.16f}, 30, "Foreground");
     auto* rb = go->AddComponent<Rigidbody2D>();
     rb->SetGravityScale(0);
     rb->SetMass(0.2f);
@@ -415,13 +417,14 @@ void RegisterTemplates() {
     SoundOnCreation(go, "gunshot", 0.8f);
     auto* trail = go->AddComponent<LineRenderer>();
     trail->startWidth = 0.02f;
-    trail->endWidth = 0.09f;
+    trail->endWidth = 0.12f;
     trail->startColor = Color(1, 0.95f, 0.7f, 0);
     trail->endColor = Color(1, 0.9f, 0.5f, 0.8f);
     trail->sortingOrder = 29;
     trail->SetSortingLayerName("Foreground");
     auto* fb = go->AddComponent<BulletFeedback>();
     fb->trail = trail;
+    fb->sprite = look->transform();
     fb->bounceClip = SoundBank::Get("bounce");
     return go;
   });
