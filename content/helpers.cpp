@@ -5,6 +5,7 @@
 
 #include "engine/audio/audiosource.h"
 #include "engine/core/gameobject.h"
+#include "engine/core/prefab.h"
 #include "engine/physics/physics.h"
 #include "engine/reflection/typeregistry.h"
 #include "engine/render/linerenderer.h"
@@ -37,6 +38,10 @@ void BulletFeedback::OnCollisionEnter2D(const eng::Collision2D& collision) {
   auto* other = collision.gameObject();
   if (!other || !Bullet::IsBounceSurface(other->tag())) return;
   if (auto* src = GetComponent<eng::AudioSource>(); src && bounceClip) src->PlayOneShot(bounceClip, 0.5f);
+  if (hitEffect) {
+    eng::Vector2 at = collision.contactCount() > 0 ? collision.GetContact(0).point : eng::Vector2(transform()->position());
+    eng::Instantiate(hitEffect, {at.x, at.y, 0}, eng::Quaternion::identity());
+  }
 }
 
 void MoneyLabel::Update() {

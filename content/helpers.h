@@ -5,6 +5,7 @@
 
 #include "engine/audio/audioclip.h"
 #include "engine/core/component.h"
+#include "engine/core/prefab.h"
 #include "engine/math/vector3.h"
 
 namespace eng {
@@ -25,7 +26,8 @@ class RagdollRig : public eng::Behaviour {
   void Awake() override;
 };
 
-// A short tracer behind a flying bullet, and a click when it bounces.
+// A short tracer behind a flying bullet, and sparks and a click where it
+// bounces.
 class BulletFeedback : public eng::Behaviour {
   ENG_COMPONENT(BulletFeedback)
 
@@ -33,6 +35,7 @@ class BulletFeedback : public eng::Behaviour {
   eng::Ref<eng::LineRenderer> trail;
   eng::Ref<eng::Transform> sprite;  // turned to point along the flight
   eng::AudioClip bounceClip;
+  eng::Prefab hitEffect;  // sparks where it bounces
   int points = 6;
 
   void LateUpdate() override;

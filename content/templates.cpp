@@ -426,6 +426,7 @@ void RegisterTemplates() {
     fb->trail = trail;
     fb->sprite = look->transform();
     fb->bounceClip = SoundBank::Get("bounce");
+    fb->hitEffect = Template("Effects/Hit");
     return go;
   });
   Resources::RegisterTemplate("Effects/Blood", [] { return Effect("Blood", ParticlePreset::BloodDrops, "bounce", 0.5f, 2.5f); });

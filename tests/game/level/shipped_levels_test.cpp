@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 
 #include "content/levelfile.h"
 #include "engine/render/rendersystem.h"
+#include "engine/ui/button.h"
 #include "tests/game/level/shipped_rig.h"
 
 namespace {
@@ -65,5 +68,60 @@ TEST_P(ShippedLevel, StoredSolutionWins) {
 INSTANTIATE_TEST_SUITE_P(All, ShippedLevel, ::testing::ValuesIn(AllShipped()), [](const auto& info) {
   return std::string(levelfile::ModeFolder(info.param.first)) + std::to_string(info.param.second);
 });
+
+}  // namespace
+
+namespace {
+
+// The menu's way in, then the result panel's way on: the next level loads
+// in the same scene with a fresh controller state.
+TEST(LevelSceneFlow, PlayLevelThenWinThenNext) {
+  shipped::Play p;
+  std::string error;
+  EXPECT_FALSE(content::PlayLevel("Arcade", 1, &error));
+  EXPECT_FALSE(content::PlayLevel("Hostage", 33, &error));
+  EXPECT_NE(error.find("1..32"), std::string::npos) << error;
+  ASSERT_TRUE(content::PlayLevel("Classic", 1, &error)) << error;
+  EXPECT_EQ(eng::PlayerPrefs::GetInt("SelectedLevel"), 1);
+  EXPECT_EQ(eng::PlayerPrefs::GetString("SelectedMode"), "Classic");
+  EXPECT_EQ(eng::PlayerPrefs::pendingCount(), 0);
+  p.h.Step(3);  // the load happens at the end of the frame
+  ASSERT_TRUE(p.gm());
+  for (int i = 0; i < 400 && p.ChapterShowing(); ++i) p.h.Step();
+  p.gm()->TurnOffInstructionPanel();
+  p.h.Step(2);
+  ASSERT_TRUE(p.PlaySolution());
+  auto* next = eng::GameObject::Find("NextButton");
+  ASSERT_TRUE(next && next->activeInHierarchy());
+  next->GetComponent<eng::Button>()->onClick.Invoke();
+  p.h.Step(3);
+  EXPECT_EQ(p.gm()->levelIndex, 2);
+  EXPECT_FALSE(p.gm()->hasWon);
+  EXPECT_EQ(p.AliveEnemies(), 3);
+  EXPECT_EQ(p.gm()->maxNumberOfShoot, 3);
+  EXPECT_TRUE(p.gm()->canShot) << "level 2 opens no chapter";
+  EXPECT_FALSE(eng::GameObject::Find("WinPanel"));
+  EXPECT_EQ(eng::FindObjectsOfType<LevelInfo>().size(), 1u) << "the old level is gone";
+}
+
+// A win is on disk the moment it is shown: a kill right after keeps it.
+TEST(LevelSceneFlow, WinSurvivesAKill) {
+  auto dir = std::filesystem::temp_directory_path() / ("ricochet_kill_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  {
+    shipped::Play p;
+    eng::PlayerPrefs::ResetForTesting();
+    ASSERT_TRUE(eng::PlayerPrefs::Open(dir.string()));
+    ASSERT_TRUE(p.Open(GameMode::Hostage, 2));
+    ASSERT_TRUE(p.PlaySolution());
+    eng::PlayerPrefs::ResetForTesting();  // the process dies without an orderly exit
+  }
+  ASSERT_TRUE(eng::PlayerPrefs::Open(dir.string()));
+  EXPECT_EQ(eng::PlayerPrefs::GetInt("HLevel2_Win"), 1);
+  EXPECT_GE(eng::PlayerPrefs::GetInt("HLv2"), 1);
+  EXPECT_GT(eng::PlayerPrefs::GetInt("CurrentMoney"), 0);
+  eng::PlayerPrefs::ResetForTesting();
+  std::filesystem::remove_all(dir);
+}
 
 }  // namespace

@@ -120,3 +120,37 @@ TEST(LevelSolver, DISABLED_Probe) {
   }
 }
 }  // namespace
+
+namespace {
+// Pictures of the level scene's moments, for a look by eye:
+//   RICOCHET_LEVEL_PNG_DIR=/tmp/shots test_game_level --gtest_also_run_disabled_tests --gtest_filter='*Gallery*'
+TEST(LevelSolver, DISABLED_Gallery) {
+  const char* dir = std::getenv("RICOCHET_LEVEL_PNG_DIR");
+  ASSERT_TRUE(dir);
+  std::string d = dir;
+  shipped::Play p;
+  SaveKeys::WriteSelection(GameMode::Classic, 1);
+  eng::SceneManager::LoadSceneNow(1);
+  p.h.Advance(2.2f);
+  eng::RenderToPng(d + "/gallery_chapter.png", 1280, 720);
+  p.h.Advance(1.6f);
+  eng::RenderToPng(d + "/gallery_tutorial.png", 1280, 720);
+  p.gm()->TurnOffInstructionPanel();
+  p.h.Step(3);
+  eng::Vector2 aim{-3, -2.5f};
+  p.h.PointerDown(p.Screen(aim));
+  p.h.Step(4);
+  eng::RenderToPng(d + "/gallery_aim.png", 1280, 720);
+  p.h.PointerUp(p.Screen(aim));
+  p.h.Step(14);
+  eng::RenderToPng(d + "/gallery_flight.png", 1280, 720);
+  p.h.Advance(6);
+  p.gm()->UseShoot();
+  p.gm()->UseShoot();
+  p.h.Advance(3.5f);
+  eng::RenderToPng(d + "/gallery_lose.png", 1280, 720);
+  p.gm()->TurnOnAddPanel("GetSkipPanel");
+  p.h.Step();
+  eng::RenderToPng(d + "/gallery_skip.png", 1280, 720);
+}
+}  // namespace
