@@ -5,6 +5,7 @@
 #include "engine/ui/canvasgroup.h"
 #include "engine/ui/text.h"
 #include "game/localization/localizor.h"
+#include "game/level/instructmanager.h"
 #include "game/menu/chapterpanelmanager.h"
 #include "tests/game/level/level_rig.h"
 
@@ -248,6 +249,32 @@ TEST(SavedState, MigrationMovesHostageProgressOnce) {
   EXPECT_EQ(PlayerPrefs::GetInt("Lv65"), 2);
   EXPECT_EQ(PlayerPrefs::GetInt("HLv1"), 0);
   PlayerPrefs::ResetForTesting();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InstructionPanel, HidesThePlayerWhileOpen) {
+  eng::testing::Harness h;
+  InstructManager* im;
+  eng::GameObject *panel, *player;
+  {
+    eng::Staging staging;
+    panel = eng::GameObject::Create("Instructions");
+    player = eng::GameObject::Create("Player");
+    im = eng::GameObject::Create("Instruct")->AddComponent<InstructManager>();
+    im->instructPanel = panel;
+    im->player = player;
+  }
+  h.Step();
+  EXPECT_FALSE(player->activeSelf()) << "the panel starts open";
+  im->TurnOffInstructionPanel();
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_TRUE(player->activeSelf());
+  im->TurnOnInstructionPanel();
+  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_FALSE(player->activeSelf());
 }
 
 }  // namespace
