@@ -80,7 +80,7 @@ void BuildPlaceholderMenu() {
   Label(Node("Title", ct, {0.5f, 1}, {1200, 160}, {0, -100}), "RICOCHET", 130, Color::Hex(0xffe14a));
   int classic = levelfile::CountLevels(GameMode::Classic);
   int hostage = levelfile::CountLevels(GameMode::Hostage);
-  Button* play = MakeButton("PlayButton", ct, {0.5f, 0}, {420, 150}, {0, 110}, L("Play"), kGreen, 72);
+  Button* play = MakeButton("PlayButton", ct, {0.5f, 0}, {420, 130}, {0, 20}, L("Play"), kGreen, 68);
   play->onClick.AddPersistentListener(menu, "Play", "Classic:" + std::to_string(FirstNotWon(GameMode::Classic, classic)));
   LevelRow(ct, menu, GameMode::Classic, classic, -230, kBlue);
   LevelRow(ct, menu, GameMode::Hostage, hostage, -640, kOrange);
