@@ -195,13 +195,29 @@ int Run(const Options& o, const std::string& program) {
     DontDestroyOnLoad(adDebug);
     adDebug->AddComponent<RewardedVideoDebugKey>();
   }
+  Options start = o;
+  if (o.Has("--mode") || o.Has("--level")) {
+    // Chosen the way the menu chooses: the selection is written and saved,
+    // and the level scene follows the menu's first frame.
+    std::string error;
+    char* end = nullptr;
+    std::string levelText = o.Get("--level");
+    long level = std::strtol(levelText.c_str(), &end, 10);
+    if (!o.Has("--mode") || levelText.empty() || *end != '\0') error = "--mode and --level go together (--mode Classic --level 3)";
+    else content::PlayLevel(o.Get("--mode"), static_cast<int>(level), &error);
+    if (!error.empty()) {
+      std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
+      return 64;
+    }
+    start.scene = 0;
+  }
   if (o.scene >= SceneManager::sceneCountInBuildSettings()) {
     std::fprintf(stderr, "%s: there is no scene %d\n", program.c_str(), o.scene);
     return 1;
   }
 
   if (!tool && o.Has("--record")) automation::StartRecording(o.Get("--record"));
-  int rc = o.headless ? RunHeadless(o) : RunWindowed(o);
+  int rc = o.headless ? RunHeadless(start) : RunWindowed(start);
   automation::FinishRecording();
 
   for (Component* c : std::vector<Component*>(Runtime::Get().components()))

@@ -79,6 +79,8 @@ std::vector<Flag>& Table() {
          o.scene = static_cast<int>(n);
          return err;
        }},
+      {"--mode", "MODE", "with --level: start that level (Classic, Hostage, Nade, FriendlyFire) as the menu would", {}, false},
+      {"--level", "N", "with --mode: the level number (1-based)", {}, false},
       {"--script", "FILE|-", "run a JSON script of steps against the game (- reads standard input)", {}, true},
       {"--replay", "FILE", "play a recorded replay; print its outcome and physics hash", {}, true},
       {"--record", "FILE", "record the shots of each level played into a replay file", {}, false},
