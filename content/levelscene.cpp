@@ -119,12 +119,13 @@ void BuildLevelScene() {
   // Reloads: the counter on the reload button, and a "+" for more, at the
   // top where they never cover the shooter.
   Button* reloadButton = MakeButton("ReloadButton", ht, {1, 1}, {220, 110}, {-520, -75}, "", kGreen);
-  GameObject* reloadIcon = Node("Icon", reloadButton->transform(), {0, 0.5f}, {64, 30}, {22, 14});
+  GameObject* reloadIcon = Node("Icon", reloadButton->transform(), {0, 0.5f}, {64, 30}, {22, 22});
   Picture(reloadIcon, Sprites::Get("bullet"));
-  GameObject* reloadCaption = Node("Caption", reloadButton->transform(), {0.5f, 0}, {200, 40}, {0, 26});
-  Label(reloadCaption, L("Reload"), 28);
-  GameObject* reloadCount = Node("ReloadText", reloadButton->transform(), {1, 0.5f}, {80, 60}, {-22, 14});
-  Text* reloadText = Label(reloadCount, "0", 46, Color::Hex(0xffe14a));
+  // Count above the caption, so neither covers the other in either language.
+  GameObject* reloadCaption = Node("Caption", reloadButton->transform(), {0.5f, 0}, {200, 36}, {0, 20});
+  Label(reloadCaption, L("Reload"), 26);
+  GameObject* reloadCount = Node("ReloadText", reloadButton->transform(), {1, 0.5f}, {80, 50}, {-22, 22});
+  Text* reloadText = Label(reloadCount, "0", 40, Color::Hex(0xffe14a));
   Button* addReloadButton = MakeButton("AddReloadButton", ht, {1, 1}, {100, 100}, {-350, -75}, "+", kOrange, 60);
 
   // Rockets and grenades: counters, "more" buttons and the weapon switches.

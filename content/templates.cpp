@@ -151,21 +151,21 @@ struct Look {
 
 template <typename RootT, typename PartT>
 GameObject* BuildRagdoll(Transform* parent, const char* name, const char* tag, const Look& look,
-                         const levelfile::Ragdoll& spec, bool held) {
+                         const levelfile::Ragdoll& desc, bool held) {
   Staging staging;
   GameObject* root = GameObject::Create(name, parent);
-  root->transform()->SetPosition({spec.pos.x, spec.pos.y, 0});
+  root->transform()->SetPosition({desc.pos.x, desc.pos.y, 0});
   auto* ctl = root->AddComponent<RootT>();
-  ctl->maxHealth = spec.health;
-  ctl->currentHealth = spec.health;
-  ctl->damageThreshold = spec.threshold;
+  ctl->maxHealth = desc.health;
+  ctl->currentHealth = desc.health;
+  ctl->damageThreshold = desc.threshold;
   ctl->deadHeadSprite = Sprites::Get(std::string(look.prefix) + "head_dead");
-  const float flip = spec.facingLeft ? -1.0f : 1.0f;
+  const float flip = desc.facingLeft ? -1.0f : 1.0f;
   // A ragdoll turned by the file turns as a whole about its feet.
-  const float rad = spec.angle * 3.14159265f / 180;
+  const float rad = desc.angle * 3.14159265f / 180;
   auto place = [&](Vector2 p) {
     Vector2 q{p.x * flip, p.y};
-    return Vector2{spec.pos.x + q.x * std::cos(rad) - q.y * std::sin(rad), spec.pos.y + q.x * std::sin(rad) + q.y * std::cos(rad)};
+    return Vector2{desc.pos.x + q.x * std::cos(rad) - q.y * std::sin(rad), desc.pos.y + q.x * std::sin(rad) + q.y * std::cos(rad)};
   };
   Prefab blood = Template("Effects/Blood");
   std::vector<std::pair<const char*, Rigidbody2D*>> bodies;
@@ -180,7 +180,7 @@ GameObject* BuildRagdoll(Transform* parent, const char* name, const char* tag, c
     part->SetLayer(Layers::Ragdoll);
     Vector2 at = place(p.centre);
     part->transform()->SetPosition({at.x, at.y, 0});
-    part->transform()->SetEulerAngles({0, 0, spec.angle});
+    part->transform()->SetEulerAngles({0, 0, desc.angle});
     Sprite sprite;
     switch (p.kind) {
       case PartSpec::Torso: sprite = Sprites::Get(std::string(look.prefix) + "body"); break;
@@ -191,7 +191,7 @@ GameObject* BuildRagdoll(Transform* parent, const char* name, const char* tag, c
       case PartSpec::LowerLeg: sprite = Sprites::Get(std::string(look.prefix) + "leg"); break;
     }
     auto* sr = AddSprite(part, sprite, p.size, p.order);
-    sr->flipX = spec.facingLeft;
+    sr->flipX = desc.facingLeft;
     if (!p.front && (p.kind == PartSpec::UpperArm || p.kind == PartSpec::LowerArm || p.kind == PartSpec::UpperLeg ||
                      p.kind == PartSpec::LowerLeg))
       sr->color = Color(0.82f, 0.82f, 0.82f, 1);  // the far limbs a shade darker
@@ -217,8 +217,8 @@ GameObject* BuildRagdoll(Transform* parent, const char* name, const char* tag, c
       hinge->SetAnchor(part->transform()->InverseTransformPoint({anchorWorld.x, anchorWorld.y, 0}));
       hinge->SetUseLimits(true);
       // A mirrored ragdoll bends the other way.
-      float lo = spec.facingLeft ? -p.hi : p.lo;
-      float hi = spec.facingLeft ? -p.lo : p.hi;
+      float lo = desc.facingLeft ? -p.hi : p.lo;
+      float hi = desc.facingLeft ? -p.lo : p.hi;
       hinge->SetLimits({lo, hi});
     }
     auto* partCtl = part->AddComponent<PartT>();
@@ -234,19 +234,19 @@ const Look kHostageLook{"hostage_", Color::Hex(0xf1f1ea), Color::Hex(0x4a6fa5)};
 
 }  // namespace
 
-GameObject* BuildEnemy(Transform* parent, const levelfile::Ragdoll& spec) {
-  std::string name = spec.id.empty() ? "Enemy" : "Enemy " + spec.id;
-  return BuildRagdoll<Enemy, EnemyChildren>(parent, name.c_str(), "Enemy", kEnemyLook, spec, false);
+GameObject* BuildEnemy(Transform* parent, const levelfile::Ragdoll& desc) {
+  std::string name = desc.id.empty() ? "Enemy" : "Enemy " + desc.id;
+  return BuildRagdoll<Enemy, EnemyChildren>(parent, name.c_str(), "Enemy", kEnemyLook, desc, false);
 }
 
-GameObject* BuildHostage(Transform* parent, const levelfile::Ragdoll& spec) {
-  std::string name = spec.id.empty() ? "Hostage" : "Hostage " + spec.id;
-  GameObject* root = BuildRagdoll<Hostages, HostagesChild>(parent, name.c_str(), "Hostages", kHostageLook, spec, spec.held);
-  if (spec.held) {
+GameObject* BuildHostage(Transform* parent, const levelfile::Ragdoll& desc) {
+  std::string name = desc.id.empty() ? "Hostage" : "Hostage " + desc.id;
+  GameObject* root = BuildRagdoll<Hostages, HostagesChild>(parent, name.c_str(), "Hostages", kHostageLook, desc, desc.held);
+  if (desc.held) {
     // Tied to a post: the post stands behind, the rope across the chest.
     Staging staging;
     auto* post = GameObject::Create("Post", root->transform());
-    post->transform()->SetPosition({spec.pos.x - (spec.facingLeft ? -0.18f : 0.18f), spec.pos.y, 0});
+    post->transform()->SetPosition({desc.pos.x - (desc.facingLeft ? -0.18f : 0.18f), desc.pos.y, 0});
     AddSprite(post, Post(), {0.24f, 2.2f}, 1);
     auto* torso = root->transform()->Find("Torso");
     auto* rope = GameObject::Create("Rope", torso);
@@ -354,36 +354,36 @@ Sprite PolygonSprite(const std::string& name, const std::vector<Vector2>& pts, c
 
 }  // namespace
 
-GameObject* BuildWall(Transform* parent, const levelfile::Wall& spec, const std::string& /*theme*/) {
+GameObject* BuildWall(Transform* parent, const levelfile::Wall& desc, const std::string& /*theme*/) {
   Staging staging;
-  GameObject* wall = GameObject::Create(spec.id.empty() ? "Wall" : "Wall " + spec.id, parent);
-  wall->SetTag(spec.tag);
+  GameObject* wall = GameObject::Create(desc.id.empty() ? "Wall" : "Wall " + desc.id, parent);
+  wall->SetTag(desc.tag);
   wall->SetLayer(Layers::Level);
-  wall->transform()->SetPosition({spec.pos.x, spec.pos.y, 0});
-  wall->transform()->SetEulerAngles({0, 0, spec.angle});
-  if (!spec.points.empty()) {
-    wall->AddComponent<PolygonCollider2D>(std::vector<std::vector<Vector2>>{spec.points});
-    AddSprite(wall, PolygonSprite(wall->name(), spec.points, spec.look), {}, 0);
+  wall->transform()->SetPosition({desc.pos.x, desc.pos.y, 0});
+  wall->transform()->SetEulerAngles({0, 0, desc.angle});
+  if (!desc.points.empty()) {
+    wall->AddComponent<PolygonCollider2D>(std::vector<std::vector<Vector2>>{desc.points});
+    AddSprite(wall, PolygonSprite(wall->name(), desc.points, desc.look), {}, 0);
   } else {
-    wall->AddComponent<BoxCollider2D>(spec.size);
-    AddSprite(wall, WallSprite(spec.look), spec.size, 0);
+    wall->AddComponent<BoxCollider2D>(desc.size);
+    AddSprite(wall, WallSprite(desc.look), desc.size, 0);
   }
   return wall;
 }
 
-GameObject* BuildBox(Transform* parent, const levelfile::Box& spec) {
+GameObject* BuildBox(Transform* parent, const levelfile::Box& desc) {
   Staging staging;
-  GameObject* box = GameObject::Create(spec.id.empty() ? spec.tag : spec.tag + " " + spec.id, parent);
-  box->SetTag(spec.tag);
+  GameObject* box = GameObject::Create(desc.id.empty() ? desc.tag : desc.tag + " " + desc.id, parent);
+  box->SetTag(desc.tag);
   box->SetLayer(Layers::Default);
-  box->transform()->SetPosition({spec.pos.x, spec.pos.y, 0});
-  box->transform()->SetEulerAngles({0, 0, spec.angle});
-  const char* sprite = spec.tag == "CanDestroyBox" ? "crate" : spec.tag == "FallBox" ? "box_metal" : "box_wood";
-  AddSprite(box, Sprites::Get(sprite), spec.size, 1);
-  box->AddComponent<BoxCollider2D>(spec.size);
+  box->transform()->SetPosition({desc.pos.x, desc.pos.y, 0});
+  box->transform()->SetEulerAngles({0, 0, desc.angle});
+  const char* sprite = desc.tag == "CanDestroyBox" ? "crate" : desc.tag == "FallBox" ? "box_metal" : "box_wood";
+  AddSprite(box, Sprites::Get(sprite), desc.size, 1);
+  box->AddComponent<BoxCollider2D>(desc.size);
   auto* rb = box->AddComponent<Rigidbody2D>();
-  rb->SetBodyType(spec.dynamic ? RigidbodyType2D::Dynamic : RigidbodyType2D::Kinematic);
-  rb->SetMass(spec.mass);
+  rb->SetBodyType(desc.dynamic ? RigidbodyType2D::Dynamic : RigidbodyType2D::Kinematic);
+  rb->SetMass(desc.mass);
   rb->SetSharedMaterial(PhysicsMaterial2D{0.6f, 0.05f});
   return box;
 }

@@ -18,10 +18,10 @@ void RegisterTemplates();
 
 // The level builder's pieces, placed as the level file says.
 eng::GameObject* BuildPlayer(eng::Transform* parent, eng::Vector2 feet, bool facingLeft);
-eng::GameObject* BuildEnemy(eng::Transform* parent, const levelfile::Ragdoll& spec);
-eng::GameObject* BuildHostage(eng::Transform* parent, const levelfile::Ragdoll& spec);
-eng::GameObject* BuildWall(eng::Transform* parent, const levelfile::Wall& spec, const std::string& theme);
-eng::GameObject* BuildBox(eng::Transform* parent, const levelfile::Box& spec);
+eng::GameObject* BuildEnemy(eng::Transform* parent, const levelfile::Ragdoll& desc);
+eng::GameObject* BuildHostage(eng::Transform* parent, const levelfile::Ragdoll& desc);
+eng::GameObject* BuildWall(eng::Transform* parent, const levelfile::Wall& desc, const std::string& theme);
+eng::GameObject* BuildBox(eng::Transform* parent, const levelfile::Box& desc);
 
 // Ragdoll sizes: parts of a standing ragdoll, feet at the origin.
 inline constexpr float kRagdollHeight = 2.0f;

@@ -150,9 +150,9 @@ const char* const kCalendar2025 =
     "01-01H 01-26W 01-28H 01-29..02-04H 02-08W 04-04..04-06H 04-27W 05-01..05-05H "
     "05-31..06-02H 09-28W 10-01..10-08H 10-11W";
 
-std::map<std::string, bool> Expand(int year, const std::string& spec) {
+std::map<std::string, bool> Expand(int year, const std::string& days) {
   std::map<std::string, bool> out;
-  std::istringstream in(spec);
+  std::istringstream in(days);
   std::string item;
   while (in >> item) {
     bool holiday = item.back() == 'H';
@@ -174,7 +174,7 @@ std::map<std::string, bool> Expand(int year, const std::string& spec) {
 TEST_F(GateTest, BuiltInCalendarsHoldExactlyThePublishedDays) {
   struct Year {
     int year;
-    const char* spec;
+    const char* days;
     size_t count;
   } years[] = {{2024, kCalendar2024, 38}, {2025, kCalendar2025, 33}};
   for (const auto& y : years) {
@@ -186,7 +186,7 @@ TEST_F(GateTest, BuiltInCalendarsHoldExactlyThePublishedDays) {
       got[d.date] = d.holiday;
       EXPECT_FALSE(d.name.empty()) << d.date;
     }
-    EXPECT_EQ(got, Expand(y.year, y.spec)) << y.year;
+    EXPECT_EQ(got, Expand(y.year, y.days)) << y.year;
   }
   auto y2025 = ADCensor::ParseCalendar(BuiltInHolidayCalendars().at(2025));
   ADCensor::DateTime eve{2025, 1, 28}, midAutumn{2025, 10, 6}, makeUp{2025, 2, 8};
