@@ -181,13 +181,13 @@ int Run(const Options& o, const std::string& program) {
 
   Application::isHeadless = o.headless;
   Application::requestedLanguage = o.lang;
-  // The host answers ad and menu calls; on a phone the Android activity
-  // takes this place.
-  HostBridge::Install(MakeDesktopHost());
   // Chosen once, before the first scene: --lang, then the settings file,
   // then the system locale.
   auto given = [](const std::string& v) { return v.empty() ? std::nullopt : std::optional<std::string>(v); };
   ApplyStartupLanguage(ChooseStartupLanguage(given(o.lang), given(Settings::GetString("lang", ""))));
+  // The host answers ad and menu calls (its placeholder texts are in the
+  // language just chosen); on a phone the Android activity takes this place.
+  HostBridge::Install(MakeDesktopHost());
   content::RegisterGameScenes();
   if (!o.headless) {
     // Tab asks for a rewarded video, so the ad path can be tried by hand.
