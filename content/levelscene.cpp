@@ -1,4 +1,5 @@
 #include "content/levelscene.h"
+#include "content/levelshortcuts.h"
 
 #include "content/helpers.h"
 #include "content/levelbuilder.h"
@@ -82,6 +83,7 @@ void BuildLevelScene() {
   cam->backgroundColor = Color::Hex(0x9fd1f2);
   cam->backgroundTopColor = Color::Hex(0x4f8fd0);
 
+  AddLevelShortcuts();
   auto* input = GameObject::Create("InputManager");
   input->AddComponent<PlayerInput>();
   input->AddComponent<InputManager>();
