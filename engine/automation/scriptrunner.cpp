@@ -260,7 +260,13 @@ int ScriptRunner::Run(const std::string& scriptText) {
     frameSeconds_ = ft.get<float>();
   }
   std::string error;
-  if (!Start(script.contains("start") ? script["start"] : Json(), error)) {
+  bool started = false;
+  try {
+    started = Start(script.contains("start") ? script["start"] : Json(), error);
+  } catch (const Json::exception& e) {
+    error = e.what();  // a game start hook reading an argument of the wrong type
+  }
+  if (!started) {
     std::cerr << "script: start: " << error << "\n";
     return kBadScript;
   }
@@ -270,7 +276,15 @@ int ScriptRunner::Run(const std::string& scriptText) {
   }
   const Json& steps = script["steps"];
   for (size_t i = 0; i < steps.size(); ++i) {
-    int code = RunStep(steps[i], i);
+    int code;
+    // An argument of the wrong type ("frames": "ten") makes the JSON library
+    // throw, here or in a game's own step; that is a bad script, not a crash.
+    try {
+      code = RunStep(steps[i], i);
+    } catch (const Json::exception& e) {
+      std::cerr << "script: step " << i + 1 << ": " << e.what() << "\n";
+      code = kBadScript;
+    }
     if (code != kRan) return code;
   }
   return kRan;

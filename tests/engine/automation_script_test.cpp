@@ -112,6 +112,13 @@ TEST_F(Script, BadScriptsAreRefusedNamingTheStep) {
       {R"({"steps": [{"do": "key", "key": "Q"}]})"},
       {R"({"frameTime": 0, "steps": []})"},
       {R"({"steps": [{"wait": 3}]})"},
+      // Arguments of the wrong type.
+      {R"({"steps": [{"do": "pointer", "action": 5, "screen": [1, 1]}]})"},
+      {R"({"steps": [{"do": "pointer", "action": "move", "screen": [1, 1], "frames": "two"}]})"},
+      {R"({"steps": [{"do": "screenshot", "file": "x.png", "width": "wide"}]})"},
+      {R"({"steps": [{"do": "dump", "log": "yes"}]})"},
+      {R"({"steps": [{"do": "setPref", "key": "n", "int": 1},
+                      {"do": "expect", "pref": "n", "equals": 2, "tolerance": "any"}]})"},
   };
   for (auto& c : cases) EXPECT_EQ(Run(c.script), ScriptRunner::kBadScript) << c.script;
 }
@@ -130,6 +137,7 @@ TEST_F(Script, GameStepsPlugIn) {
   EXPECT_EQ(Run(R"({"steps": [{"do": "tick", "times": 2}]})"), ScriptRunner::kRan);
   EXPECT_EQ(calls, 2);
   EXPECT_EQ(Run(R"({"steps": [{"do": "tick"}]})"), ScriptRunner::kBadScript);
+  EXPECT_EQ(Run(R"({"steps": [{"do": "tick", "times": "two"}]})"), ScriptRunner::kBadScript);
 }
 
 }  // namespace
