@@ -66,8 +66,11 @@ ParsedUrl Parse(const std::string& url) {
   return p;
 }
 
+// Only an address written as 127.x.y.z counts: a name such as
+// "127.example.com" is looked up like any other and may be anywhere.
 bool IsLoopback(const std::string& host) {
-  return host == "localhost" || host == "[::1]" || host.rfind("127.", 0) == 0;
+  if (host == "localhost" || host == "[::1]") return true;
+  return host.rfind("127.", 0) == 0 && host.find_first_not_of("0123456789.") == std::string::npos;
 }
 
 // Nothing of a URL's query (where account values travel) may reach an error

@@ -115,6 +115,7 @@ TEST_F(WebTest, OnlyHttpsLeavesTheMachine) {
   } cases[] = {
       {"http://example.com/getIp", "Refused http URL: only https is allowed"},
       {"ftp://127.0.0.1/x", "Refused ftp URL: only https is allowed"},
+      {"http://127.example.com/getIp", "Refused http URL: only https is allowed"},
       {"not a url", "Malformed URL"},
   };
   for (const auto& c : cases) {
