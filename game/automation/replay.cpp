@@ -193,6 +193,17 @@ std::optional<Replay> ReplayFromJson(const json& j, std::string& error) {
   }
   if (j.contains("recorded") && j["recorded"].is_object()) {
     const json& o = j["recorded"];
+    // json::value() throws on a key of the wrong kind, so each is checked first.
+    for (const char* key : {"outcome", "physicsHash"})
+      if (o.contains(key) && !o[key].is_string()) {
+        error = std::string("'recorded.") + key + "' must be a text";
+        return std::nullopt;
+      }
+    for (const char* key : {"shots", "maxShots", "stars", "frames"})
+      if (o.contains(key) && !o[key].is_number_integer()) {
+        error = std::string("'recorded.") + key + "' must be a whole number";
+        return std::nullopt;
+      }
     Outcome out;
     out.outcome = o.value("outcome", "undecided");
     out.shots = o.value("shots", 0);

@@ -285,6 +285,8 @@ TEST_F(Automation, BrokenReplaysAreRefusedWithTheField) {
       {R"({"mode": "Classic", "level": 1, "shots": [{"aim": [1, 2], "frame": -4}]})", "shots[0]: 'frame'"},
       {R"({"mode": "Classic", "level": 1, "shots": [[1, 2], {"aim": [1, 1e39]}]})", "shots[1]: 'aim'"},
       {R"({"mode": "Classic", "level": 1, "frameTime": 0, "shots": []})", "'frameTime'"},
+      {R"({"mode": "Classic", "level": 1, "shots": [], "recorded": {"shots": "three"}})", "'recorded.shots'"},
+      {R"({"mode": "Classic", "level": 1, "shots": [], "recorded": {"outcome": 1}})", "'recorded.outcome'"},
   };
   for (auto& c : cases) {
     std::string error;
