@@ -117,7 +117,7 @@ GameObject* Effect(const char* name, ParticlePreset preset, const char* sound, f
 
 // ---- ragdolls ----
 
-struct PartSpec {
+struct BodyPartShape {
   const char* name;
   enum Kind { Torso, Head, UpperArm, LowerArm, UpperLeg, LowerLeg } kind;
   bool front;          // nearer to the viewer
@@ -131,17 +131,17 @@ struct PartSpec {
 
 // About two units tall, side-on: arms and legs overlap the torso and each
 // other; the ragdoll's rig keeps its own parts from colliding.
-const PartSpec kParts[] = {
-    {"Torso", PartSpec::Torso, false, {0, 1.08f}, {0.48f, 0.74f}, nullptr, {}, 0, 0, 5},
-    {"Head", PartSpec::Head, false, {0.02f, 1.72f}, {0.56f, 0.56f}, "Torso", {0, 1.45f}, -12, 12, 7},
-    {"UpperArmBack", PartSpec::UpperArm, false, {-0.02f, 1.25f}, {0.16f, 0.36f}, "Torso", {-0.02f, 1.4f}, -40, 40, 3},
-    {"LowerArmBack", PartSpec::LowerArm, false, {-0.02f, 0.92f}, {0.15f, 0.36f}, "UpperArmBack", {-0.02f, 1.08f}, -5, 60, 3},
-    {"UpperLegBack", PartSpec::UpperLeg, false, {-0.07f, 0.53f}, {0.19f, 0.36f}, "Torso", {-0.07f, 0.7f}, -12, 12, 2},
-    {"LowerLegBack", PartSpec::LowerLeg, false, {-0.07f, 0.18f}, {0.2f, 0.36f}, "UpperLegBack", {-0.07f, 0.36f}, -4, 4, 2},
-    {"UpperLegFront", PartSpec::UpperLeg, true, {0.08f, 0.53f}, {0.19f, 0.36f}, "Torso", {0.08f, 0.7f}, -12, 12, 4},
-    {"LowerLegFront", PartSpec::LowerLeg, true, {0.08f, 0.18f}, {0.2f, 0.36f}, "UpperLegFront", {0.08f, 0.36f}, -4, 4, 4},
-    {"UpperArmFront", PartSpec::UpperArm, true, {0.06f, 1.25f}, {0.16f, 0.36f}, "Torso", {0.06f, 1.4f}, -40, 40, 8},
-    {"LowerArmFront", PartSpec::LowerArm, true, {0.06f, 0.92f}, {0.15f, 0.36f}, "UpperArmFront", {0.06f, 1.08f}, -5, 60, 8},
+const BodyPartShape kParts[] = {
+    {"Torso", BodyPartShape::Torso, false, {0, 1.08f}, {0.48f, 0.74f}, nullptr, {}, 0, 0, 5},
+    {"Head", BodyPartShape::Head, false, {0.02f, 1.72f}, {0.56f, 0.56f}, "Torso", {0, 1.45f}, -12, 12, 7},
+    {"UpperArmBack", BodyPartShape::UpperArm, false, {-0.02f, 1.25f}, {0.16f, 0.36f}, "Torso", {-0.02f, 1.4f}, -40, 40, 3},
+    {"LowerArmBack", BodyPartShape::LowerArm, false, {-0.02f, 0.92f}, {0.15f, 0.36f}, "UpperArmBack", {-0.02f, 1.08f}, -5, 60, 3},
+    {"UpperLegBack", BodyPartShape::UpperLeg, false, {-0.07f, 0.53f}, {0.19f, 0.36f}, "Torso", {-0.07f, 0.7f}, -12, 12, 2},
+    {"LowerLegBack", BodyPartShape::LowerLeg, false, {-0.07f, 0.18f}, {0.2f, 0.36f}, "UpperLegBack", {-0.07f, 0.36f}, -4, 4, 2},
+    {"UpperLegFront", BodyPartShape::UpperLeg, true, {0.08f, 0.53f}, {0.19f, 0.36f}, "Torso", {0.08f, 0.7f}, -12, 12, 4},
+    {"LowerLegFront", BodyPartShape::LowerLeg, true, {0.08f, 0.18f}, {0.2f, 0.36f}, "UpperLegFront", {0.08f, 0.36f}, -4, 4, 4},
+    {"UpperArmFront", BodyPartShape::UpperArm, true, {0.06f, 1.25f}, {0.16f, 0.36f}, "Torso", {0.06f, 1.4f}, -40, 40, 8},
+    {"LowerArmFront", BodyPartShape::LowerArm, true, {0.06f, 0.92f}, {0.15f, 0.36f}, "UpperArmFront", {0.06f, 1.08f}, -5, 60, 8},
 };
 
 struct Look {
@@ -174,7 +174,7 @@ GameObject* BuildRagdoll(Transform* parent, const char* name, const char* tag, c
       if (std::string(k) == n) return b;
     return nullptr;
   };
-  for (const PartSpec& p : kParts) {
+  for (const BodyPartShape& p : kParts) {
     GameObject* part = GameObject::Create(p.name, root->transform());
     part->SetTag(tag);
     part->SetLayer(Layers::Ragdoll);
@@ -183,29 +183,29 @@ GameObject* BuildRagdoll(Transform* parent, const char* name, const char* tag, c
     part->transform()->SetEulerAngles({0, 0, desc.angle});
     Sprite sprite;
     switch (p.kind) {
-      case PartSpec::Torso: sprite = Sprites::Get(std::string(look.prefix) + "body"); break;
-      case PartSpec::Head: sprite = Sprites::Get(std::string(look.prefix) + "head"); break;
-      case PartSpec::UpperArm: sprite = Limb(std::string(look.prefix) + "upper_arm", look.shirt); break;
-      case PartSpec::LowerArm: sprite = Sprites::Get(std::string(look.prefix) + "arm"); break;
-      case PartSpec::UpperLeg: sprite = Limb(std::string(look.prefix) + "thigh", look.pants); break;
-      case PartSpec::LowerLeg: sprite = Sprites::Get(std::string(look.prefix) + "leg"); break;
+      case BodyPartShape::Torso: sprite = Sprites::Get(std::string(look.prefix) + "body"); break;
+      case BodyPartShape::Head: sprite = Sprites::Get(std::string(look.prefix) + "head"); break;
+      case BodyPartShape::UpperArm: sprite = Limb(std::string(look.prefix) + "upper_arm", look.shirt); break;
+      case BodyPartShape::LowerArm: sprite = Sprites::Get(std::string(look.prefix) + "arm"); break;
+      case BodyPartShape::UpperLeg: sprite = Limb(std::string(look.prefix) + "thigh", look.pants); break;
+      case BodyPartShape::LowerLeg: sprite = Sprites::Get(std::string(look.prefix) + "leg"); break;
     }
     auto* sr = AddSprite(part, sprite, p.size, p.order);
     sr->flipX = desc.facingLeft;
-    if (!p.front && (p.kind == PartSpec::UpperArm || p.kind == PartSpec::LowerArm || p.kind == PartSpec::UpperLeg ||
-                     p.kind == PartSpec::LowerLeg))
+    if (!p.front && (p.kind == BodyPartShape::UpperArm || p.kind == BodyPartShape::LowerArm || p.kind == BodyPartShape::UpperLeg ||
+                     p.kind == BodyPartShape::LowerLeg))
       sr->color = Color(0.82f, 0.82f, 0.82f, 1);  // the far limbs a shade darker
 
     auto* rb = part->AddComponent<Rigidbody2D>();
     float area = p.size.x * p.size.y;
-    rb->SetMass(p.kind == PartSpec::Torso ? 1.6f : std::max(0.25f, area * 6));
+    rb->SetMass(p.kind == BodyPartShape::Torso ? 1.6f : std::max(0.25f, area * 6));
     rb->SetAngularDrag(0.5f);
     rb->SetSharedMaterial(PhysicsMaterial2D{0.8f, 0.05f});
     if (held) rb->SetIsKinematic(true);
-    if (p.kind == PartSpec::Head) {
+    if (p.kind == BodyPartShape::Head) {
       part->AddComponent<CircleCollider2D>(0.26f);
       ctl->head = part;
-    } else if (p.kind == PartSpec::Torso) {
+    } else if (p.kind == BodyPartShape::Torso) {
       part->AddComponent<BoxCollider2D>(Vector2{p.size.x * 0.9f, p.size.y * 0.95f});
     } else {
       part->AddComponent<CapsuleCollider2D>(Vector2{p.size.x * 0.9f, p.size.y}, CapsuleDirection2D::Vertical);
