@@ -93,7 +93,9 @@ TEST_F(GateTest, EachRuleAloneAndTheFirstBlockWins) {
       std::string label = std::string(kind) + " rules " + std::to_string(c.rules) + " at " + ADCensor::GetDateTime(c.now).ToString();
       EXPECT_EQ(allowed, c.block == nullptr) << label;
       EXPECT_EQ(h.log.Count(" Block by "), c.block ? 1 : 0) << label;
-      if (c.block) EXPECT_TRUE(h.log.Contains(std::string(kind) + " " + c.block)) << label;
+      if (c.block) {
+        EXPECT_TRUE(h.log.Contains(std::string(kind) + " " + c.block)) << label;
+      }
     }
   }
 }
@@ -291,7 +293,9 @@ TEST_F(GateTest, StampsAndBeijingDatesConvertBothWays) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ADCensor::GetTimeStamp(c.t), c.stamp) << c.t.ToString() << "." << c.t.millisecond;
-    if (c.t.millisecond == 0) EXPECT_EQ(ADCensor::GetDateTime(int64_t{c.stamp}).ToString(), c.t.ToString());
+    if (c.t.millisecond == 0) {
+      EXPECT_EQ(ADCensor::GetDateTime(int64_t{c.stamp}).ToString(), c.t.ToString());
+    }
   }
   EXPECT_STREQ(ADCensor::GetDateTime(int64_t{1734606000}).DayOfWeekName(), "Thursday");
   EXPECT_EQ(ADCensor::GetDateTime(int64_t{1734606000}).TimeOfDay(), "19:00:00");

@@ -1,8 +1,7 @@
 // A level designer's aid, off by default: finds aim points that win a level,
 // shot by shot, and prints them as the level file's "solution".
 //
-//   RICOCHET_SOLVE=classic/7 test_game_level --gtest_also_run_disabled_tests \
-//       --gtest_filter='*FindSolution*'
+//   RICOCHET_SOLVE=classic/7 test_game_level --gtest_also_run_disabled_tests --gtest_filter='*FindSolution*'
 #include <gtest/gtest.h>
 
 #include <cmath>

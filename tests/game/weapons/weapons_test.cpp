@@ -267,7 +267,9 @@ TEST(BulletBox, BreaksADestructibleBoxOnlyWithABounceLeft) {
     EXPECT_EQ(!box, c.broken) << c.bounces;
     EXPECT_EQ(breaks, c.broken ? 1 : 0);
     EXPECT_EQ(static_cast<bool>(b), c.broken) << "bounced back, or vanished";
-    if (b) EXPECT_LT(b->direction.x, 0);
+    if (b) {
+      EXPECT_LT(b->direction.x, 0);
+    }
   }
 }
 
