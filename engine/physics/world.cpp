@@ -1035,6 +1035,8 @@ std::vector<Collider2D*> PhysicsWorld::Overlap(const b2Shape& shape, const b2Tra
   if (!PrepareQuery()) return {};
   b2AABB box;
   shape.ComputeAABB(&box, xf, 0);
+  // Box2D asserts on NaN, and NaN would be "inside" every polygon.
+  if (!box.IsValid()) return {};
   Collect q;
   world_.QueryAABB(&q, box);
   float queryRadius = shape.GetType() == b2Shape::e_circle ? shape.m_radius : 0.0f;
@@ -1066,8 +1068,9 @@ std::vector<Collider2D*> PhysicsWorld::Overlap(const b2Shape& shape, const b2Tra
 }
 
 std::vector<Collider2D*> PhysicsWorld::OverlapPoint(Vector2 p, int layerMask) {
-  if (!PrepareQuery()) return {};
   b2Vec2 bp = ToB2(p);
+  if (!bp.IsValid()) return {};  // NaN passes every point-in-polygon test
+  if (!PrepareQuery()) return {};
   b2AABB box;
   box.lowerBound = bp - b2Vec2(1e-4f, 1e-4f);
   box.upperBound = bp + b2Vec2(1e-4f, 1e-4f);
@@ -1082,8 +1085,10 @@ std::vector<Collider2D*> PhysicsWorld::OverlapPoint(Vector2 p, int layerMask) {
 std::vector<RaycastHit2D> PhysicsWorld::Raycast(Vector2 origin, Vector2 dir, float distance, int layerMask,
                                                  bool all) {
   std::vector<RaycastHit2D> hits;
-  if (!PrepareQuery()) return hits;
   Vector2 d = dir.normalized();
+  // Box2D asserts on a NaN ray; a broken aim finds nothing instead.
+  if (!ToB2(origin).IsValid() || !ToB2(d).IsValid()) return hits;
+  if (!PrepareQuery()) return hits;
   bool zero = d == Vector2::zero();
   if (zero || queriesStartInColliders) {
     for (Collider2D* c : OverlapPoint(origin, layerMask)) {

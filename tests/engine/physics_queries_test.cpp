@@ -199,3 +199,24 @@ TEST(PhysicsQueries, ConcaveAndCompositeShapes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A NaN from a broken aim (a zero-length drag divided out, say) must not
+// reach Box2D, which asserts on it: queries with such input find nothing.
+TEST(PhysicsQueries, NonFiniteQueriesFindNothing) {
+  eng::testing::Harness h;
+  StaticBox("Crate", {0, 0}, {2, 2});
+  const float nan = std::nanf(""), inf = INFINITY;
+  for (Vector2 origin : {Vector2{nan, 0}, Vector2{0, inf}})
+    EXPECT_FALSE(Physics2D::Raycast(origin, {1, 0}, 10)) << origin.x << "," << origin.y;
+  EXPECT_FALSE(Physics2D::Raycast({-5, 0}, {nan, 1}, 10));
+  EXPECT_TRUE(Physics2D::RaycastAll({-5, 0}, {nan, nan}, 10).empty());
+  EXPECT_TRUE(Physics2D::Raycast({-5, 0}, {1, 0}, inf));  // an endless ray is fine
+  EXPECT_EQ(Physics2D::OverlapPoint({nan, 0}), nullptr);
+  EXPECT_TRUE(Physics2D::OverlapCircleAll({0, nan}, 1).empty());
+  EXPECT_TRUE(Physics2D::OverlapCircleAll({0, 0}, nan).empty());
+  EXPECT_TRUE(Physics2D::OverlapAreaAll({nan, 0}, {1, 1}).empty());
+}
+
+}  // namespace
