@@ -60,6 +60,7 @@ int ChapterPanelManager::RowOf(int levelIndex) {
 }
 
 void ChapterPanelManager::Start() {
+  laidOut_ = true;
   if (imageLeft) leftImageEndPos_ = LocalOf(imageLeft.get());
   if (imageRightContainer) rightImageEndPos_ = LocalOf(imageRightContainer->transform());
   leftImageStartPos_ = leftImageEndPos_ + eng::Vector3(-500, 0, 0);
@@ -71,6 +72,10 @@ void ChapterPanelManager::Start() {
 }
 
 void ChapterPanelManager::Initialize(int levelIndex) {
+  // A restart while the intro is still running starts it over: the old run
+  // must not hide the new panel or hand the gun back early.
+  StopAllCoroutines();
+  if (laidOut_) ResetPanel();
   levelIndex_ = levelIndex;
   int row = RowOf(levelIndex);
   if (row < 0) {

@@ -63,4 +63,5 @@ class ChapterPanelManager : public eng::Behaviour {
   eng::Ref<eng::GameObject> currentCityImage_;
   eng::Vector3 leftImageStartPos_, rightImageStartPos_, leftImageEndPos_, rightImageEndPos_;
   int32_t levelIndex_ = 0;
+  bool laidOut_ = false;  // Start has recorded where the pictures end
 };

@@ -123,6 +123,22 @@ TEST(ChapterPanelImages, MissingTemplatesWarnAndThePanelStillRuns) {
   EXPECT_FALSE(r.panelGo->activeSelf());
 }
 
+TEST(ChapterPanelImages, ARestartDuringTheIntroStartsItOver) {
+  ChapterRig r;
+  r.h.Step();
+  r.cp->Initialize(17);
+  r.h.Advance(2.0f);  // standing, about to fade
+  r.cp->Initialize(17);
+  EXPECT_EQ(r.left->anchoredPosition().x, -400) << "back at the start";
+  r.h.Advance(2.0f);  // the first run would have ended by now
+  EXPECT_TRUE(r.panelGo->activeSelf());
+  EXPECT_FALSE(r.gm->canShot);
+  EXPECT_TRUE(r.cp->currentRightImage());
+  r.h.Advance(1.6f);
+  EXPECT_FALSE(r.panelGo->activeSelf());
+  EXPECT_TRUE(r.gm->canShot);
+}
+
 TEST(ChapterPanelTable, SeventeenRowsEverySixteenLevels) {
   const auto& t = ChapterPanelManager::chapterData();
   ASSERT_EQ(t.size(), 17u);
