@@ -1,6 +1,4 @@
 #pragma once
-#include <cmath>
-
 #include "engine/math/vector3.h"
 
 namespace Tavoro::Core::Runtime::Utils {
@@ -47,14 +45,11 @@ struct Vector3Utils {
   static constexpr eng::Vector3 Three{3, 3, 3};
 
   static float FastDistance(const eng::Vector3& start, const eng::Vector3& end) {
-    const float dx = end.x - start.x, dy = end.y - start.y, dz = end.z - start.z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
+    return eng::Vector3::Distance(start, end);
   }
   // Not clamped: a percent outside 0..1 extrapolates.
   static void FastLerp(const eng::Vector3& start, const eng::Vector3& end, float percent, eng::Vector3& result) {
-    result.x = start.x + (end.x - start.x) * percent;
-    result.y = start.y + (end.y - start.y) * percent;
-    result.z = start.z + (end.z - start.z) * percent;
+    result = eng::Vector3::LerpUnclamped(start, end, percent);
   }
 };
 
