@@ -83,8 +83,16 @@ GameObject* BuildLevel(const levelfile::LevelData& d) {
   }
   for (auto& [go, p] : props) {
     const levelprops::Entry* entry = levelprops::Find(p->templateName);
-    for (auto& [name, id] : p->refs)
-      if (entry->bind) entry->bind(go, name, byId.at(id));
+    for (auto& [name, id] : p->refs) {
+      // Every id was known when the file was read, but the prop holding it
+      // may not have been built.
+      auto target = byId.find(id);
+      if (target == byId.end()) {
+        Debug::LogWarning("Level prop " + go->name() + ": " + name + " names \"" + id + "\", which was not built");
+        continue;
+      }
+      if (entry->bind) entry->bind(go, name, target->second);
+    }
   }
   // The shooter last, so it is drawn over the walls it stands by.
   BuildPlayer(t, d.player, d.playerFacingLeft);

@@ -236,6 +236,22 @@ TEST(LevelFileBuild, EveryKindOfObjectIsBuiltAsTheFileSays) {
   EXPECT_TRUE(area->GetComponent<eng::BoxCollider2D>()->isTrigger());
 }
 
+TEST(LevelFileBuild, AReferenceToAPropThatWasNotBuiltIsLeftEmpty) {
+  eng::testing::Harness h;
+  RegisterTestProp();
+  levelprops::Register({"TestDeclining", [] { return static_cast<eng::GameObject*>(nullptr); }, {}, {}});
+  std::string error;
+  auto data = levelfile::Parse(With(R"(, "props": [{"template": "TestPointer", "x": 0, "y": 0, "refs": {"target": "gone"}},
+                                                  {"id": "gone", "template": "TestDeclining", "x": 1, "y": 0}])"),
+                               "inline", &error);
+  ASSERT_TRUE(data) << error;
+  ASSERT_TRUE(content::BuildLevel(*data));
+  auto* pointer = eng::FindObjectOfType<Pointer>();
+  ASSERT_TRUE(pointer);
+  EXPECT_FALSE(pointer->target);
+  EXPECT_TRUE(h.log.Contains("target names \"gone\", which was not built"));
+}
+
 }  // namespace
 
 ENG_REGISTER(Game, "", Pointer, eng::Behaviour) { t.Field("power", &Pointer::power); }
