@@ -122,18 +122,6 @@ void RichTextTranslator::SetContent(const std::string& text) {
   if (eng::WorldText* l = Label()) l->SetText(text);
 }
 
-eng::Text* RichUiTextTranslator::Label() const {
-  if (!label) label = GetComponent<eng::Text>();
-  return label.get();
-}
-std::string RichUiTextTranslator::Content() const {
-  eng::Text* l = Label();
-  return l ? l->text() : std::string();
-}
-void RichUiTextTranslator::SetContent(const std::string& text) {
-  if (eng::Text* l = Label()) l->SetText(text);
-}
-
 ENG_REGISTER(Game, "", ComponentTranslator, eng::Behaviour) {
   t.Field("useLocalizationInFile", &ComponentTranslator::useLocalizationInFile)
       .Field("keepingLocalizing", &ComponentTranslator::keepingLocalizing)
@@ -143,4 +131,4 @@ ENG_REGISTER(Game, "", ComponentTranslator, eng::Behaviour) {
 }
 ENG_REGISTER(Game, "", TextTranslator, ComponentTranslator) {}
 ENG_REGISTER(Game, "", RichTextTranslator, ComponentTranslator) {}
-ENG_REGISTER(Game, "", RichUiTextTranslator, ComponentTranslator) {}
+ENG_REGISTER(Game, "", RichUiTextTranslator, TextTranslator) {}

@@ -90,14 +90,8 @@ class RichTextTranslator : public ComponentTranslator {
   mutable eng::Ref<eng::WorldText> label;
 };
 
-// For a rich-text label on a canvas.
-class RichUiTextTranslator : public ComponentTranslator {
+// For a rich-text label on a canvas: UI labels take rich text as they are,
+// so it binds the same way as TextTranslator.
+class RichUiTextTranslator : public TextTranslator {
   ENG_COMPONENT(RichUiTextTranslator)
- public:
-  std::string Content() const override;
-  void SetContent(const std::string& text) override;
-
- private:
-  eng::Text* Label() const;
-  mutable eng::Ref<eng::Text> label;
 };
