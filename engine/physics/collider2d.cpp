@@ -14,14 +14,6 @@ namespace eng {
 
 using detail::PhysicsWorld;
 
-Collider2D::Collider2D(const Collider2D& o)
-    : Behaviour(o),
-      offset_(o.offset_),
-      isTrigger_(o.isTrigger_),
-      usedByComposite_(o.usedByComposite_),
-      density_(o.density_),
-      material_(o.material_) {}
-
 Collider2D::~Collider2D() {
   if (record_)
     if (PhysicsWorld* w = PhysicsWorld::Current()) w->RemoveCollider(this);

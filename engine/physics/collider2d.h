@@ -19,7 +19,8 @@ class Rigidbody2D;
 class Collider2D : public Behaviour {
  public:
   Collider2D() = default;
-  Collider2D(const Collider2D& o);
+  // Copies (Instantiate) start without a physics record: PhysicsLink does not copy.
+  Collider2D(const Collider2D&) = default;
   ~Collider2D() override;
 
   Vector2 offset() const { return offset_; }

@@ -9,18 +9,6 @@ namespace eng {
 
 using detail::PhysicsWorld;
 
-HingeJoint2D::HingeJoint2D(const HingeJoint2D& o)
-    : Behaviour(o),
-      connectedBody_(o.connectedBody_),
-      anchor_(o.anchor_),
-      connectedAnchor_(o.connectedAnchor_),
-      autoConfigure_(o.autoConfigure_),
-      enableCollision_(o.enableCollision_),
-      useLimits_(o.useLimits_),
-      useMotor_(o.useMotor_),
-      limits_(o.limits_),
-      motor_(o.motor_) {}
-
 HingeJoint2D::~HingeJoint2D() {
   if (record_)
     if (PhysicsWorld* w = PhysicsWorld::Current()) w->RemoveJoint(this);

@@ -28,7 +28,8 @@ class HingeJoint2D : public Behaviour {
 
  public:
   HingeJoint2D() = default;
-  HingeJoint2D(const HingeJoint2D& o);
+  // Copies (Instantiate) start without a physics record: PhysicsLink does not copy.
+  HingeJoint2D(const HingeJoint2D&) = default;
   ~HingeJoint2D() override;
 
   Rigidbody2D* attachedRigidbody() const;
