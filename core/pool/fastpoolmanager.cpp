@@ -124,8 +124,11 @@ void FastPoolManager::CreatPoolIfNotExisted(eng::GameObject* sourceTemplate, boo
 void FastPoolManager::DestroyPool(FastPool* pool) {
   if (!pool) return;
   pool->ClearCache();
+  // Read the id first: the list may hold the pool's last reference, and
+  // erasing frees it while the rest of the list is still being matched.
+  const int32_t id = pool->ID();
   if (FastPoolManager* m = Instance())
-    std::erase_if(m->pools, [&](const std::shared_ptr<FastPool>& p) { return p->ID() == pool->ID(); });
+    std::erase_if(m->pools, [id](const std::shared_ptr<FastPool>& p) { return p->ID() == id; });
 }
 
 eng::Routine FastPoolManager::CoDestroyPoolSlowly() {

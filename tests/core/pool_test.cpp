@@ -267,6 +267,21 @@ TEST_F(FastPoolTest, PredefinedPoolsRegisterOnceByIdAndClearSlowly) {
   EXPECT_EQ(FastPoolManager::Pools().size(), 1u);
 }
 
+// The registry may hold the only reference to the pool being dropped: the
+// rest of the list must still be matched safely (an address sanitizer build
+// reports a read of the freed pool otherwise).
+TEST_F(FastPoolTest, DestroyingTheFirstOfSeveralPoolsKeepsTheOthers) {
+  FastPool* first = FastPoolManager::CreatePool(1, source, false, 2);
+  ASSERT_NE(FastPoolManager::CreatePool(2, source, false), nullptr);
+  ASSERT_NE(FastPoolManager::CreatePool(3, source, false), nullptr);
+  ASSERT_EQ(first->Cached(), 2);
+  FastPoolManager::DestroyPool(first);
+  EXPECT_EQ(FastPoolManager::FindPool(1), nullptr);
+  ASSERT_EQ(FastPoolManager::Pools().size(), 2u);
+  EXPECT_EQ(FastPoolManager::Pools()[0]->ID(), 2);
+  EXPECT_EQ(FastPoolManager::Pools()[1]->ID(), 3);
+}
+
 }  // namespace
 
 using ShellT = Shell;
