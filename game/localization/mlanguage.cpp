@@ -7,9 +7,3 @@ const char* ToString(MLanguage lang) {
   }
   return "?";
 }
-
-std::optional<MLanguage> LanguageFromName(std::string_view name) {
-  for (MLanguage lang : kAllLanguages)
-    if (name == ToString(lang)) return lang;
-  return std::nullopt;
-}

@@ -1,9 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <string_view>
 
 // The languages the game can show. The numbers are stored in scene data,
 // so they never change.
@@ -14,8 +12,6 @@ inline constexpr std::array<MLanguage, 2> kAllLanguages{MLanguage::CN, MLanguage
 
 // "CN" / "EN": also the element names of the data file.
 const char* ToString(MLanguage lang);
-// The exact name ("CN", "EN"); anything else is none.
-std::optional<MLanguage> LanguageFromName(std::string_view name);
 
 // One text for one language, as scene data carries it.
 struct LanguageField {
