@@ -135,10 +135,12 @@ void Runtime::DestroyObject(GameObject* go) {
   for (auto& r : refs) {
     if (!r) continue;
     r->pendingDestroy_ = true;
-    for (auto& c : r->components_) {
+    // By index: an OnDisable may add components to this object.
+    for (size_t i = 0; i < r->components_.size(); ++i) {
+      Component* c = r->components_[i].get();
       if (c->destroyed_) continue;
-      Deactivate(c.get());
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+      Deactivate(c);
+      if (auto* b = dynamic_cast<Behaviour*>(c)) {
         StopRoutinesOf(b);
         CancelInvokes(b, nullptr);
       }

@@ -274,4 +274,30 @@ TEST_F(Lifecycle, TransformWorldValuesAndReparenting) {
   EXPECT_NEAR(c->transform()->localPosition().x, 10, 1e-5);
 }
 
+// A handler that adds components to its own object while that object is
+// being destroyed (a "leave a marker" reaction): the new ones are torn down
+// too, and the walk over the object's components survives the list growing.
+TEST_F(Lifecycle, ComponentsAddedWhileTheObjectIsDestroyedGoWithIt) {
+  class Spawner : public Behaviour {
+    ENG_COMPONENT(Spawner)
+   public:
+    void OnDisable() override {
+      for (int i = 0; i < 16; ++i) {
+        Staging staging;  // the label is set before Awake reads it
+        gameObject()->AddComponent<Recorder>()->label = "added" + std::to_string(i);
+      }
+    }
+  };
+  auto* go = GameObject::Create("host");
+  go->AddComponent<Spawner>();
+  Ref<GameObject> alive(go);
+  Destroy(go);
+  h.Step(1);
+  EXPECT_FALSE(alive);
+  int destroyed = 0;
+  for (auto& line : journal)
+    if (line.ends_with(".OnDestroy")) ++destroyed;
+  EXPECT_EQ(destroyed, 16);
+}
+
 }  // namespace
