@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -204,7 +206,7 @@ int Run(const Options& o, const std::string& program) {
     std::string levelText = o.Get("--level");
     long level = std::strtol(levelText.c_str(), &end, 10);
     if (!o.Has("--mode") || levelText.empty() || *end != '\0') error = "--mode and --level go together (--mode Classic --level 3)";
-    else content::PlayLevel(o.Get("--mode"), static_cast<int>(level), &error);
+    else content::PlayLevel(o.Get("--mode"), static_cast<int>(std::clamp<long>(level, INT_MIN, INT_MAX)), &error);
     if (!error.empty()) {
       std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
       return 64;

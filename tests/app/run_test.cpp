@@ -102,4 +102,11 @@ TEST(AppRun, BadFlagsAndInformationFlags) {
   EXPECT_NE(r.output.find("no scene 7"), std::string::npos) << r.output;
   std::error_code ec;
   fs::remove_all("/tmp/ricochet-app-none", ec);
+
+  // A level number past the range of int is refused, not wrapped round to a real level.
+  TempDir t;
+  r = RunGame("--headless --frames 1 --mode Classic --level 4294967297 --data-dir " + t.path.string() + " --config " +
+              t.path.string());
+  EXPECT_EQ(r.code, 64) << r.output;
+  EXPECT_NE(r.output.find("is not a Classic level"), std::string::npos) << r.output;
 }
