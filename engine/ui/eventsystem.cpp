@@ -122,8 +122,9 @@ void EventSystem::Process() {
     } else {
       GameObject* pressed = press_.get();
       auto e = data(edge.position, edge.pointerId, hit);
+      Ref<GameObject> hitAlive(hit);  // an up handler may destroy it on the spot
       if (pressed) SendTo<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
-      GameObject* clickObj = HandlerObject<IPointerClickHandler>(hit);
+      GameObject* clickObj = HandlerObject<IPointerClickHandler>(hitAlive.get());
       GameObject* target = clickTarget_.get();
       if (target && clickObj == target)
         SendTo<IPointerClickHandler>(target, [&](IPointerClickHandler& h) { h.OnPointerClick(e); });

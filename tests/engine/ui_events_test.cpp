@@ -296,3 +296,21 @@ TEST(UiEvents, ClonedButtonKeepsSceneListenersOnItsOwnCopy) {
   EXPECT_EQ(panel->hits, 0);
   EXPECT_EQ(runtime, 0);  // run-time listeners belong to whoever added them
 }
+
+// A widget that removes itself at once when the pointer lifts (a dismiss
+// strip): the event system must not read it afterwards for the click.
+TEST(UiEvents, HandlerThatDestroysItsObjectOnReleaseEndsTheClickQuietly) {
+  class Dismiss : public Behaviour, public IPointerUpHandler, public IPointerClickHandler {
+    ENG_COMPONENT(Dismiss)
+   public:
+    void OnPointerUp(const PointerEventData&) override { DestroyImmediate(gameObject()); }
+    void OnPointerClick(const PointerEventData&) override { ADD_FAILURE() << "clicked after it was gone"; }
+  };
+  UiRig ui;
+  GameObject* strip = ui.Widget("Strip", nullptr, {300, 300});
+  strip->AddComponent<Dismiss>();
+  Ref<GameObject> alive(strip);
+  ui.h.Click({300, 300});
+  EXPECT_FALSE(alive);
+  EXPECT_EQ(EventSystem::current()->currentPressed(), nullptr);
+}
