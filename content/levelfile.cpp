@@ -143,6 +143,9 @@ class Reader {
   bool ParamValue(const json& v, const std::string& field, eng::Value& out) {
     if (v.is_boolean()) out = v.get<bool>();
     else if (v.is_number_integer()) {
+      // Read as signed, a number past the signed 64-bit range would wrap round.
+      if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX))
+        return Fail(field, "is out of range");
       auto i = v.get<int64_t>();
       if (i < INT32_MIN || i > INT32_MAX) return Fail(field, "is out of range");
       out = static_cast<int32_t>(i);
