@@ -87,13 +87,17 @@ void Runtime::Wake(Component* c) {
 void Runtime::Activate(Component* c) {
   if (c->enabledCalled() || !c->isActiveAndEnabled()) return;
   c->SetFlag(Component::kEnabledCalled, true);
+  ++switchingDepth_;
   c->OnEnable();
+  --switchingDepth_;
 }
 
 void Runtime::Deactivate(Component* c) {
   if (!c->enabledCalled()) return;
   c->SetFlag(Component::kEnabledCalled, false);
+  ++switchingDepth_;
   c->OnDisable();
+  --switchingDepth_;
 }
 
 void Runtime::EndStaging() {
@@ -116,6 +120,7 @@ void Runtime::DestroyLater(Object* obj, float delay) {
 
 void Runtime::DestroyNow(Object* obj) {
   if (!obj || !obj->IsAlive()) return;
+  if (switchingDepth_ > 0) return DestroyLater(obj, 0);
   if (auto* go = dynamic_cast<GameObject*>(obj)) DestroyObject(go);
   else if (auto* c = dynamic_cast<Component*>(obj)) DestroyComponent(c);
 }
@@ -466,6 +471,7 @@ void Runtime::Reset() {
   subsystems_.clear();
   fixedAccumulator_ = 0;
   stagingDepth_ = 0;
+  switchingDepth_ = 0;
   pendingScene_ = -1;
   frame_ = 0;
   holes_ = false;

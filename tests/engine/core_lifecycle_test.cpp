@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -298,6 +299,53 @@ TEST_F(Lifecycle, ComponentsAddedWhileTheObjectIsDestroyedGoWithIt) {
   for (auto& line : journal)
     if (line.ends_with(".OnDestroy")) ++destroyed;
   EXPECT_EQ(destroyed, 16);
+}
+
+// DestroyImmediate from OnEnable / OnDisable: whoever switched the component
+// is still walking its object, so the object goes at the end of the frame.
+TEST_F(Lifecycle, DestroyImmediateWhileSwitchingOnOrOffWaitsForTheFrameEnd) {
+  class Quitter : public Behaviour {
+    ENG_COMPONENT(Quitter)
+   public:
+    enum class When { Enable, Disable } when = When::Disable;
+    bool wholeObject = true;
+    void OnEnable() override {
+      if (when == When::Enable) Quit();
+    }
+    void OnDisable() override {
+      if (when == When::Disable) Quit();
+    }
+    void Quit() {
+      if (wholeObject) DestroyImmediate(gameObject());
+      else DestroyImmediate(this);
+    }
+  };
+  struct Case {
+    const char* name;
+    Quitter::When when;
+    bool wholeObject;
+    std::function<void(GameObject*, Quitter*)> trigger;
+  } cases[] = {
+      {"object, deactivated", Quitter::When::Disable, true, [](GameObject* go, Quitter*) { go->SetActive(false); }},
+      {"itself, disabled", Quitter::When::Disable, false, [](GameObject*, Quitter* q) { q->SetEnabled(false); }},
+      {"itself, destroyed", Quitter::When::Disable, false, [](GameObject*, Quitter* q) { DestroyImmediate(q); }},
+      {"object, reactivated", Quitter::When::Enable, true, [](GameObject* go, Quitter*) {
+         go->SetActive(false);
+         go->SetActive(true);
+       }},
+  };
+  for (auto& c : cases) {
+    auto* go = GameObject::Create(c.name);
+    auto* q = go->AddComponent<Quitter>();
+    q->when = c.when;
+    q->wholeObject = c.wholeObject;
+    Ref<GameObject> object(go);
+    Ref<Quitter> quitter(q);
+    c.trigger(go, q);
+    h.Step(1);
+    EXPECT_FALSE(quitter) << c.name;
+    EXPECT_EQ(static_cast<bool>(object), !c.wholeObject) << c.name;
+  }
 }
 
 }  // namespace
