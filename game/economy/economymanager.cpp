@@ -8,6 +8,9 @@
 #include "game/level/savekeys.h"
 
 void EconomyManager::Awake() {
+  // Read the saved balance at once, so money earned before the first frame
+  // (a reward arriving right after creation) adds to it instead of replacing it.
+  currentMoney = eng::PlayerPrefs::GetInt(SaveKeys::kCurrentMoney, 0);
   if (Instance) return;
   Instance = this;
   // Only a root object can survive scene loads; a holder nested in a scene

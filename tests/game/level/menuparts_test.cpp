@@ -218,6 +218,19 @@ TEST(Money, SecondHolderIsOnlyALocalDisplay) {
   EXPECT_FALSE(EconomyManager::Instance);
 }
 
+TEST(Money, EarnedBeforeTheFirstFrameAddsToTheSavedBalance) {
+  PlayerPrefs::ResetForTesting();
+  PlayerPrefs::OpenInMemory();
+  eng::testing::Harness h;
+  PlayerPrefs::SetInt(SaveKeys::kCurrentMoney, 70);
+  auto* holder = eng::GameObject::Create("Money")->AddComponent<EconomyManager>();
+  holder->IncreaseMoney(20);  // before its Start
+  h.Step();
+  EXPECT_EQ(holder->currentMoney, 90);
+  EXPECT_EQ(PlayerPrefs::GetInt(SaveKeys::kCurrentMoney), 90);
+  PlayerPrefs::ResetForTesting();
+}
+
 // ---- saved state ----
 
 TEST(SavedState, KeysHaveNoPaddingOrSeparators) {
