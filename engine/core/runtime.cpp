@@ -157,7 +157,11 @@ void Runtime::DestroyObject(GameObject* go) {
       Component* c = r->components_[i].get();
       if (c->destroyed_) continue;
       c->destroyed_ = true;
-      if (c->awoken_) c->OnDestroy();
+      if (c->awoken_) {
+        ++switchingDepth_;
+        c->OnDestroy();
+        --switchingDepth_;
+      }
       if (auto* b = dynamic_cast<Behaviour*>(c)) {
         StopRoutinesOf(b);
         CancelInvokes(b, nullptr);
@@ -188,7 +192,11 @@ void Runtime::DestroyComponent(Component* c) {
     StopRoutinesOf(b);
     CancelInvokes(b, nullptr);
   }
-  if (c->awoken_) c->OnDestroy();
+  if (c->awoken_) {
+    ++switchingDepth_;
+    c->OnDestroy();
+    --switchingDepth_;
+  }
   c->MarkDead();
   Unregister(c);
   if (GameObject* go = c->gameObject()) go->RemoveDestroyedComponents();

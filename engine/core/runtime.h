@@ -142,8 +142,9 @@ class Runtime {
   std::function<double()> realtimeClock_;
   double fixedAccumulator_ = 0;
   int stagingDepth_ = 0;
-  // Inside OnEnable / OnDisable: the caller is still walking the object's
-  // components, so DestroyImmediate there waits for the end of the frame.
+  // Inside OnEnable / OnDisable / OnDestroy: the caller is still walking the
+  // object's components (or its hierarchy), so DestroyImmediate there waits
+  // for the end of the frame.
   int switchingDepth_ = 0;
   int pendingScene_ = -1;
   int64_t frame_ = 0;

@@ -301,8 +301,9 @@ TEST_F(Lifecycle, ComponentsAddedWhileTheObjectIsDestroyedGoWithIt) {
   EXPECT_EQ(destroyed, 16);
 }
 
-// DestroyImmediate from OnEnable / OnDisable: whoever switched the component
-// is still walking its object, so the object goes at the end of the frame.
+// DestroyImmediate from OnEnable / OnDisable / OnDestroy: whoever switched
+// or destroyed the component is still walking its object, so the object
+// goes at the end of the frame.
 TEST_F(Lifecycle, DestroyImmediateWhileSwitchingOnOrOffWaitsForTheFrameEnd) {
   class Quitter : public Behaviour {
     ENG_COMPONENT(Quitter)
@@ -346,6 +347,35 @@ TEST_F(Lifecycle, DestroyImmediateWhileSwitchingOnOrOffWaitsForTheFrameEnd) {
     EXPECT_FALSE(quitter) << c.name;
     EXPECT_EQ(static_cast<bool>(object), !c.wholeObject) << c.name;
   }
+}
+
+TEST_F(Lifecycle, OnDestroyThatDestroysItsOwnObjectOrParentAtOnce) {
+  class Takedown : public Behaviour {
+    ENG_COMPONENT(Takedown)
+   public:
+    Ref<GameObject> target;
+    void OnDestroy() override {
+      if (target) DestroyImmediate(target.get());
+    }
+  };
+  // A part whose end takes its whole figure with it.
+  auto* figure = GameObject::Create("figure");
+  auto* part = GameObject::Create("part", figure->transform());
+  part->AddComponent<Takedown>()->target = figure;
+  Ref<GameObject> figureAlive(figure), partAlive(part);
+  DestroyImmediate(part);
+  EXPECT_FALSE(partAlive);
+  h.Step(1);
+  EXPECT_FALSE(figureAlive);
+
+  // A component that destroys its own object while that object is going.
+  auto* self = GameObject::Create("self");
+  self->AddComponent<Takedown>()->target = self;
+  self->AddComponent<Takedown>();
+  Ref<GameObject> selfAlive(self);
+  Destroy(self);
+  h.Step(1);
+  EXPECT_FALSE(selfAlive);
 }
 
 }  // namespace
