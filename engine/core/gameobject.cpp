@@ -179,10 +179,15 @@ void GameObject::SendMessage(const std::string& method, const std::string& text)
 }
 
 void GameObject::BroadcastRecursive(const std::string& method, const std::string* text, bool& any) const {
+  // Handles: a receiver may DestroyImmediate itself or a sibling.
+  Ref<const GameObject> self(this);
   if (DeliverMessage(method, text)) any = true;
-  if (!transform_) return;
-  for (Transform* c : std::vector<Transform*>(transform_->children()))
-    if (c->gameObject()) c->gameObject()->BroadcastRecursive(method, text, any);
+  if (!self || !transform_) return;
+  std::vector<Ref<GameObject>> children;
+  for (Transform* c : transform_->children())
+    if (c->gameObject()) children.emplace_back(c->gameObject());
+  for (auto& c : children)
+    if (c) c->BroadcastRecursive(method, text, any);
 }
 
 void GameObject::BroadcastMessage(const std::string& method) const {

@@ -220,6 +220,50 @@ TEST_F(Routines, MessagesReachOnlyRegisteredMethods) {
   EXPECT_EQ(r2->ticks, 1);
 }
 
+}  // namespace
+
+namespace {
+// Hears "Blast" and removes its target (or itself) on the spot.
+class Blaster : public Behaviour {
+  ENG_COMPONENT(Blaster)
+ public:
+  static inline std::vector<std::string> heard;
+  Ref<GameObject> target;
+  void Blast() {
+    heard.push_back(gameObject()->name());
+    DestroyImmediate(target ? target.get() : gameObject());
+  }
+};
+}  // namespace
+
+ENG_REGISTER(EngineTests, "Tests", Blaster, eng::Behaviour) { t.Method("Blast", &Blaster::Blast); }
+
+namespace {
+
+TEST_F(Routines, BroadcastGoesOnWhenReceiversDestroyThemselvesOrSiblings) {
+  Blaster::heard.clear();
+  auto* root = GameObject::Create("root");
+  auto* first = GameObject::Create("first", root->transform());
+  auto* second = GameObject::Create("second", root->transform());
+  auto* third = GameObject::Create("third", root->transform());
+  GameObject::Create("grandchild", first->transform())->AddComponent<Blaster>();
+  first->AddComponent<Blaster>();  // itself, with its child, before the child hears
+  second->AddComponent<Blaster>()->target = third;  // a later sibling
+  third->AddComponent<Blaster>();
+  Ref<GameObject> rootAlive(root);
+  root->BroadcastMessage("Blast");
+  EXPECT_EQ(Blaster::heard, (std::vector<std::string>{"first", "second"}));
+  EXPECT_TRUE(rootAlive);
+  EXPECT_EQ(root->transform()->childCount(), 1);
+
+  // The root itself goes first: nothing below hears any more.
+  Blaster::heard.clear();
+  root->AddComponent<Blaster>();
+  root->BroadcastMessage("Blast");
+  EXPECT_EQ(Blaster::heard, (std::vector<std::string>{"root"}));
+  EXPECT_FALSE(rootAlive);
+}
+
 // ---- reflection ----------------------------------------------------------------------
 
 TEST_F(Routines, ReflectionFindsTypesFieldsAndModules) {
