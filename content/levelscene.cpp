@@ -71,17 +71,21 @@ IconHandler* IconRow(const char* name, Transform* parent, const char* sprite, Ve
 
 }  // namespace
 
-void BuildLevelScene() {
-  Staging staging;
-
-  // ---- world ----
+void CreateMainCamera(Color bottom, Color top) {
   auto* camGo = GameObject::Create("Main Camera");
   camGo->SetTag("MainCamera");
   camGo->transform()->SetPosition({0, 0, -10});
   auto* cam = camGo->AddComponent<Camera>();
   cam->orthographicSize = 8;
-  cam->backgroundColor = Color::Hex(0x9fd1f2);
-  cam->backgroundTopColor = Color::Hex(0x4f8fd0);
+  cam->backgroundColor = bottom;
+  cam->backgroundTopColor = top;
+}
+
+void BuildLevelScene() {
+  Staging staging;
+
+  // ---- world ----
+  CreateMainCamera(Color::Hex(0x9fd1f2), Color::Hex(0x4f8fd0));
 
   AddLevelShortcuts();
   auto* input = GameObject::Create("InputManager");

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/prefab.h"
+#include "engine/math/color.h"
 
 // The level scene (build index 1) and the placeholder menu (index 0).
 namespace content {
@@ -15,6 +16,9 @@ void RegisterLevelScene();
 void BuildLevelScene();
 // A simple scene 0 until the real menu exists: buttons into the levels.
 void BuildPlaceholderMenu();
+// The scenes' "MainCamera": orthographic, 8 units tall from the centre, at
+// z = -10, its background a gradient from `bottom` up to `top`.
+void CreateMainCamera(eng::Color bottom, eng::Color top);
 
 // `ricochet --mode Classic --level 3`: selects the level the way the menu
 // does (the mode's selected-level key, then "SelectedMode", saved) and loads

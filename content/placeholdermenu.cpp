@@ -66,13 +66,7 @@ void LevelRow(Transform* parent, PlaceholderMenu* menu, GameMode mode, int count
 
 void BuildPlaceholderMenu() {
   Staging staging;
-  auto* camGo = GameObject::Create("Main Camera");
-  camGo->SetTag("MainCamera");
-  camGo->transform()->SetPosition({0, 0, -10});
-  auto* cam = camGo->AddComponent<Camera>();
-  cam->orthographicSize = 8;
-  cam->backgroundColor = Color::Hex(0x2f6fc0);
-  cam->backgroundTopColor = Color::Hex(0x1b2f5a);
+  CreateMainCamera(Color::Hex(0x2f6fc0), Color::Hex(0x1b2f5a));
 
   GameObject* canvas = uikit::Canvas("Canvas", 0);
   auto* menu = canvas->AddComponent<PlaceholderMenu>();
