@@ -1,15 +1,13 @@
 #include "game/level/enemy.h"
+#include "game/level/ragdollparts.h"
 
 #include "engine/core/debug.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/collision2d.h"
 #include "engine/physics/hingejoint2d.h"
-#include "engine/prefs/playerprefs.h"
 #include "engine/reflection/typeregistry.h"
-#include "engine/render/spriterenderer.h"
 #include "game/level/enemychildren.h"
 #include "game/level/gamemanager.h"
-#include "game/level/savekeys.h"
 
 void Enemy::Awake() {
   isDied = false;
@@ -35,10 +33,7 @@ void Enemy::OnBulletHit(eng::Collider2D& /*other*/) {
   if (GameManager::Instance) GameManager::Instance->RemoveEnemy(this);
 }
 
-void Enemy::ActivateDeadSprite() {
-  if (!head) return;
-  if (auto* sr = head->GetComponent<eng::SpriteRenderer>()) sr->sprite = deadHeadSprite;
-}
+void Enemy::ActivateDeadSprite() { ragdoll::ShowDeadFace(head, deadHeadSprite); }
 
 void Enemy::DisableChildrenHingeLimits() {
   for (auto* part : GetComponentsInChildren<EnemyChildren>()) part->DisableHingeLimit();
@@ -48,13 +43,12 @@ void Enemy::DisableChildrenHingeLimits() {
 
 void EnemyChildren::Start() {
   hingeJoint2d = GetComponent<eng::HingeJoint2D>();
-  isDeathVFXEnabled = eng::PlayerPrefs::GetInt(SaveKeys::ButtonStateKey(3), 1) == 1;
+  isDeathVFXEnabled = ragdoll::DeathEffectsEnabled();
   parentEnemy = GetComponentInParent<Enemy>();
 }
 
 void EnemyChildren::SpawnEffect() {
-  if (!isDeathVFXEnabled || !deathVFXTemplate) return;
-  eng::Instantiate(deathVFXTemplate, transform()->position(), eng::Quaternion::identity());
+  ragdoll::SpawnDeathEffect(isDeathVFXEnabled, deathVFXTemplate, transform()->position());
 }
 
 void EnemyChildren::OnCollisionEnter2D(const eng::Collision2D& collision) {

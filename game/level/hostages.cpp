@@ -1,16 +1,14 @@
 #include "game/level/hostages.h"
+#include "game/level/ragdollparts.h"
 
 #include "engine/core/debug.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/collision2d.h"
 #include "engine/physics/hingejoint2d.h"
 #include "engine/physics/rigidbody2d.h"
-#include "engine/prefs/playerprefs.h"
 #include "engine/reflection/typeregistry.h"
-#include "engine/render/spriterenderer.h"
 #include "game/level/gamemanager.h"
 #include "game/level/hostageschild.h"
-#include "game/level/savekeys.h"
 
 void Hostages::Awake() {
   isDied = false;
@@ -31,10 +29,7 @@ void Hostages::TakeDamage(float damageAmount) {
   }
 }
 
-void Hostages::ActivateDeadSprite() {
-  if (!head) return;
-  if (auto* sr = head->GetComponent<eng::SpriteRenderer>()) sr->sprite = deadHeadSprite;
-}
+void Hostages::ActivateDeadSprite() { ragdoll::ShowDeadFace(head, deadHeadSprite); }
 
 void Hostages::DisableChildrenHingeLimits() {
   for (auto* part : GetComponentsInChildren<HostagesChild>()) part->DisableHingeLimit();
@@ -44,14 +39,13 @@ void Hostages::DisableChildrenHingeLimits() {
 
 void HostagesChild::Start() {
   hingeJoint2d = GetComponent<eng::HingeJoint2D>();
-  isDeathVFXEnabled = eng::PlayerPrefs::GetInt(SaveKeys::ButtonStateKey(3), 1) == 1;
+  isDeathVFXEnabled = ragdoll::DeathEffectsEnabled();
   parentHostages = GetComponentInParent<Hostages>();
   rb = GetComponent<eng::Rigidbody2D>();
 }
 
 void HostagesChild::SpawnEffect() {
-  if (!isDeathVFXEnabled || !deathVFXTemplate) return;
-  eng::Instantiate(deathVFXTemplate, transform()->position(), eng::Quaternion::identity());
+  ragdoll::SpawnDeathEffect(isDeathVFXEnabled, deathVFXTemplate, transform()->position());
 }
 
 void HostagesChild::OnCollisionEnter2D(const eng::Collision2D& collision) {
