@@ -4,32 +4,17 @@
 #include <ctime>
 #include <mutex>
 
+#include "engine/time/civildate.h"
+
 namespace Tavoro::Core::Runtime::Utils {
 
 namespace {
-// Days from 1 January of year 1 (proleptic Gregorian) to the given date.
-int64_t DaysFromCivil(int64_t y, int m, int d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const int64_t yoe = y - era * 400;
-  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468 + 719162;  // shift 1970-01-01 based to 0001-01-01
-}
-
-void CivilFromDays(int64_t days, int& y, int& m, int& d) {
-  int64_t z = days - 719162 + 719468;
-  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const int64_t doe = z - era * 146097;
-  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int64_t mp = (5 * doy + 2) / 153;
-  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  y = static_cast<int>(yoe + era * 400 + (m <= 2));
-}
-
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+// DateTime counts from 1 January of year 1; the engine's calendar counts
+// from 1970.
+constexpr int64_t kDaysFromYearOneTo1970 = 719162;
+int64_t DaysFromCivil(int64_t y, int m, int d) { return eng::DaysFromCivil(y, m, d) + kDaysFromYearOneTo1970; }
+void CivilFromDays(int64_t days, int& y, int& m, int& d) { eng::CivilFromDays(days - kDaysFromYearOneTo1970, y, m, d); }
+using eng::FloorDiv;
 
 int64_t ToTicks(double amount, int64_t unit) { return static_cast<int64_t>(std::llround(amount * static_cast<double>(unit))); }
 }  // namespace
