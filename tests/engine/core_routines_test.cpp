@@ -168,6 +168,7 @@ TEST_F(Routines, StartingOnInactiveObjectIsRefused) {
 // ---- invocation by name -----------------------------------------------------------
 
 struct InvokeCase {
+  const char* name;
   float delay, repeat, seconds;
   int expectedTicks;
 };
@@ -183,12 +184,13 @@ TEST_P(Invocation, TicksAtTheRightTimes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Invocation,
-                         ::testing::Values(InvokeCase{0.5f, -1, 0.4f, 0},   // not yet
-                                           InvokeCase{0.5f, -1, 0.5f, 1},   // on time
-                                           InvokeCase{0.5f, -1, 3.0f, 1},   // once only
-                                           InvokeCase{0.0f, 1.0f, 0.1f, 1},  // first call at once
-                                           InvokeCase{0.0f, 1.0f, 3.05f, 4},  // 0, 1, 2, 3
-                                           InvokeCase{2.0f, 0.5f, 3.0f, 3}));  // 2, 2.5, 3
+                         ::testing::Values(InvokeCase{"OnceNotYet", 0.5f, -1, 0.4f, 0},
+                                           InvokeCase{"OnceOnTime", 0.5f, -1, 0.5f, 1},
+                                           InvokeCase{"OnceOnly", 0.5f, -1, 3.0f, 1},
+                                           InvokeCase{"RepeatingFirstCallAtOnce", 0.0f, 1.0f, 0.1f, 1},
+                                           InvokeCase{"RepeatingAt0And1And2And3", 0.0f, 1.0f, 3.05f, 4},
+                                           InvokeCase{"RepeatingAfterADelay", 2.0f, 0.5f, 3.0f, 3}),  // 2, 2.5, 3
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Routines, CancelInvokeAndUnknownMethod) {
   runner->InvokeRepeating("Tick", 0, 0.2f);

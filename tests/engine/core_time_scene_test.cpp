@@ -26,6 +26,7 @@ class FixedCounter : public Behaviour {
 };
 
 struct StepCase {
+  const char* name;
   float frame;
   float timeScale;
   int frames;
@@ -45,11 +46,13 @@ TEST_P(FixedSteps, AccumulatorRunsTheRightNumberOfSteps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FixedSteps,
-                         ::testing::Values(StepCase{1.0f / 60, 1, 60, 50},  // one second of frames
-                                           StepCase{0.02f, 1, 10, 9},  // the first frame steps before Start
-                                           StepCase{0.02f, 0, 10, 0},      // paused game: no physics
-                                           StepCase{0.02f, 0.5f, 21, 10},
-                                           StepCase{1.0f, 1, 3, 16}));    // a stall: capped at 8 a frame
+                         ::testing::Values(StepCase{"OneSecondOfFrames", 1.0f / 60, 1, 60, 50},
+                                           // The first frame steps before Start.
+                                           StepCase{"FirstFrameStepsUncounted", 0.02f, 1, 10, 9},
+                                           StepCase{"PausedGameNoPhysics", 0.02f, 0, 10, 0},
+                                           StepCase{"HalfSpeed", 0.02f, 0.5f, 21, 10},
+                                           StepCase{"StallCappedAtEightAFrame", 1.0f, 1, 3, 16}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TimeTest, FrameValuesAndMaximumDelta) {
   eng::testing::Harness h(0.5f);

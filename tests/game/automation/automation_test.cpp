@@ -4,11 +4,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/automation/scriptrunner.h"
+#include "engine/core/gameobject.h"
+#include "engine/physics/rigidbody2d.h"
 #include "game/automation/levelwatch.h"
 #include "game/automation/replay.h"
 #include "game/automation/session.h"
@@ -225,6 +228,45 @@ TEST_F(Automation, PhysicsHashTellsNearlyEqualPlaysApart) {
   EXPECT_EQ(b->outcome.outcome, "won");
   EXPECT_NE(a->outcome.physicsHash, b->outcome.physicsHash);
 }
+
+// Every quantity the hash is made of counts on its own: a replay that ends
+// with one body turning a little faster must not match.
+struct HashChange {
+  const char* name;
+  std::function<void(eng::Rigidbody2D&)> change;  // applied to the second body
+};
+
+class PhysicsHashParts : public ::testing::TestWithParam<HashChange> {};
+
+TEST_P(PhysicsHashParts, ChangingOneQuantityOfOneBodyChangesTheHash) {
+  eng::testing::Harness h;
+  eng::Rigidbody2D* bodies[2];
+  for (int i = 0; i < 2; ++i) {
+    auto* go = eng::GameObject::Create("Body" + std::to_string(i));
+    bodies[i] = go->AddComponent<eng::Rigidbody2D>();
+    bodies[i]->SetPosition({float(i), 1});
+    bodies[i]->SetVelocity({0.5f, -0.25f});
+  }
+  int counted = 0;
+  uint64_t before = automation::PhysicsStateHash(&counted);
+  ASSERT_EQ(counted, 2);
+  EXPECT_EQ(automation::PhysicsStateHash(), before) << "the same state hashes the same";
+  GetParam().change(*bodies[1]);
+  EXPECT_NE(automation::PhysicsStateHash(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Quantities, PhysicsHashParts,
+    ::testing::Values(HashChange{"PositionX", [](eng::Rigidbody2D& b) { b.SetPosition(b.position() + eng::Vector2{1e-3f, 0}); }},
+                      HashChange{"PositionY", [](eng::Rigidbody2D& b) { b.SetPosition(b.position() + eng::Vector2{0, 1e-3f}); }},
+                      HashChange{"Rotation", [](eng::Rigidbody2D& b) { b.SetRotation(0.1f); }},
+                      HashChange{"VelocityX", [](eng::Rigidbody2D& b) { b.SetVelocity({0.501f, -0.25f}); }},
+                      HashChange{"VelocityY", [](eng::Rigidbody2D& b) { b.SetVelocity({0.5f, -0.251f}); }},
+                      HashChange{"AngularVelocity", [](eng::Rigidbody2D& b) { b.SetAngularVelocity(0.1f); }},
+                      HashChange{"OneBodyMore",
+                                 [](eng::Rigidbody2D&) { eng::GameObject::Create("Body2")->AddComponent<eng::Rigidbody2D>(); }},
+                      HashChange{"OneBodyFewer", [](eng::Rigidbody2D& b) { eng::DestroyImmediate(b.gameObject()); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Automation, ReplayOfAChangedLevelSaysSoAndNoLongerMatches) {
   Replay r;

@@ -66,7 +66,12 @@ INSTANTIATE_TEST_SUITE_P(
                       WinCase{GameMode::Classic, 12, 8, 0, 3, "FANTASTIC!", "Lv12", "Level12_Win"},
                       WinCase{GameMode::Hostage, 7, 3, 2, 1, "WELL DONE!", "HLv7", "HLevel7_Win"},
                       WinCase{GameMode::Nade, 10, 4, 2, 2, "AWESOME!", "NLv10", "NLevel10_Win"},
-                      WinCase{GameMode::FriendlyFire, 3, 2, 1, 1, "WELL DONE!", "FLv3", "FLevel3_Win"}));
+                      WinCase{GameMode::FriendlyFire, 3, 2, 1, 1, "WELL DONE!", "FLv3", "FLevel3_Win"}),
+    [](const auto& info) {
+      const WinCase& c = info.param;
+      return std::string(SaveKeys::ModeText(c.mode)) + "Level" + std::to_string(c.level) + "Shots" +
+             std::to_string(c.shots) + "Used" + std::to_string(c.used);
+    });
 
 TEST(GameManagerWin, LastShotWinGivesNothingAndDoublingShowsToast) {
   Rig r;
@@ -346,7 +351,10 @@ INSTANTIATE_TEST_SUITE_P(Stock, Reloads,
                          ::testing::Values(ReloadCase{2, 1, false, 1, true, false},
                                            ReloadCase{1, 3, false, 0, false, false},
                                            ReloadCase{4, 0, false, 4, true, true},
-                                           ReloadCase{12, 1, false, 10, true, false}));
+                                           ReloadCase{12, 1, false, 10, true, false}),
+                         [](const auto& info) {
+                           return "Stock" + std::to_string(info.param.stock) + "Used" + std::to_string(info.param.used);
+                         });
 
 TEST(GameManagerReload, ExtraReloadOnlyWithoutAdsAndCappedAtMax) {
   Rig r;
@@ -408,7 +416,11 @@ INSTANTIATE_TEST_SUITE_P(PerMode, NextButton,
                                            LastLevelCase{GameMode::Hostage, 32, false},
                                            LastLevelCase{GameMode::Nade, 32, false},
                                            LastLevelCase{GameMode::FriendlyFire, 32, false},
-                                           LastLevelCase{GameMode::FriendlyFire, 16, true}));
+                                           LastLevelCase{GameMode::FriendlyFire, 16, true}),
+                         [](const auto& info) {
+                           return std::string(SaveKeys::ModeText(info.param.mode)) + "Level" +
+                                  std::to_string(info.param.level);
+                         });
 
 TEST(GameManagerSetUp, NextButtonHiddenWhenNoFurtherTemplateExists) {
   Rig r;

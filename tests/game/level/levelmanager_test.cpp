@@ -115,7 +115,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ChoiceCase{"FriendlyFire", "SelectedFFLevel", 17, "F17", 17, 257, ""},
                       // The mode names the key: a Classic key does not serve Hostage.
                       ChoiceCase{"Hostage", "SelectedLevel", 3, "", 0, 0, "Không tìm thấy level đã chọn!"},
-                      ChoiceCase{"classic", "SelectedLevel", 3, "", 0, 0, "Không tìm thấy level đã chọn!"}));
+                      ChoiceCase{"classic", "SelectedLevel", 3, "", 0, 0, "Không tìm thấy level đã chọn!"}),
+    [](const auto& info) {
+      const ChoiceCase& c = info.param;
+      std::string stored = c.stored < 0 ? "Minus" + std::to_string(-c.stored) : std::to_string(c.stored);
+      return std::string(c.mode) + "_" + c.key + "_" + stored;
+    });
 
 TEST(LevelLoader, NoModeLoadsNothingAndSetsNothingUp) {
   Loader l;
@@ -169,6 +174,41 @@ TEST(LevelLoader, OldLevelsEnemiesAreNotCountedForTheNext) {
   EXPECT_EQ(l.Loaded(), "C2");
   EXPECT_TRUE(l.gm->enemylist.empty());
 }
+
+// Restart keeps the mode's level and Next moves on by one, in every mode:
+// both the controller's level number and the built template say so.
+struct AgainCase {
+  const char* mode;
+  const char* key;
+  const char* prefix;
+  bool next;
+};
+
+class RestartOrNextPerMode : public ::testing::TestWithParam<AgainCase> {};
+
+TEST_P(RestartOrNextPerMode, LoadsTheSameOrTheFollowingLevel) {
+  const AgainCase& c = GetParam();
+  Loader l;
+  l.Select(c.mode, c.key, 5);
+  l.h.Step(2);
+  ASSERT_EQ(l.Loaded(), std::string(c.prefix) + "5");
+  if (c.next) l.gm->NextLevel();
+  else l.gm->RestartGame();
+  l.h.Step(2);
+  int expected = c.next ? 6 : 5;
+  EXPECT_EQ(l.Loaded(), c.prefix + std::to_string(expected));
+  EXPECT_EQ(l.gm->CurrentLevelNumber(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ByMode, RestartOrNextPerMode,
+    ::testing::Values(AgainCase{"Classic", "SelectedLevel", "C", false}, AgainCase{"Classic", "SelectedLevel", "C", true},
+                      AgainCase{"Hostage", "SelectedHostageLevel", "H", false},
+                      AgainCase{"Hostage", "SelectedHostageLevel", "H", true},
+                      AgainCase{"Nade", "SelectedNadeLevel", "N", false}, AgainCase{"Nade", "SelectedNadeLevel", "N", true},
+                      AgainCase{"FriendlyFire", "SelectedFFLevel", "F", false},
+                      AgainCase{"FriendlyFire", "SelectedFFLevel", "F", true}),
+    [](const auto& info) { return std::string(info.param.mode) + (info.param.next ? "Next" : "Restart"); });
 
 TEST(LevelLoader, TestTemplateWinsOverAnySelection) {
   Loader l;

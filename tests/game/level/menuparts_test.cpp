@@ -109,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, ChapterPanel,
                                            PanelCase{225, true, "CHAPTER 15", "PRISON", 14, true},
                                            PanelCase{241, true, "CHAPTER 1", "BULLET CITY II", 15, false},
                                            PanelCase{257, true, "CHAPTER 2", "SHOGUN'S CASTLE II", 16, true},
-                                           PanelCase{240, false, "", "", 0, true}));
+                                           PanelCase{240, false, "", "", 0, true}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.index); });
 
 TEST(ChapterPanelImages, MissingTemplatesWarnAndThePanelStillRuns) {
   ChapterRig r(15);

@@ -106,6 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
     Speeds, EnemyContacts,
     ::testing::Values(ContactCase{"OneHardHit", {6}, "Wall", true, -1, true},
                       ContactCase{"TwoHitsKillOnTheSecond", {3, 2.5f}, "Wall", true, -0.5f, true},
+                      // A hit for exactly the health left kills: nothing is left over.
+                      ContactCase{"HitForExactlyTheHealthLeft", {5}, "Wall", true, 0, true},
                       ContactCase{"ExactlyAtThreshold", {1}, "Wall", false, 5, false},
                       ContactCase{"BelowThreshold", {0.8f}, "Wall", false, 5, false},
                       ContactCase{"JustAbove", {1.25f}, "Wall", false, 3.75f, true},
