@@ -16,6 +16,13 @@ namespace content {
 
 void RegisterTemplates();
 
+// Each file under content/templates/ registers what it builds.
+void RegisterPlayerTemplates();
+void RegisterRagdollTemplates();
+void RegisterBulletTemplates();
+void RegisterEffectTemplates();
+void RegisterEconomyTemplates();
+
 // The level builder's pieces, placed as the level file says.
 eng::GameObject* BuildPlayer(eng::Transform* parent, eng::Vector2 feet, bool facingLeft);
 eng::GameObject* BuildEnemy(eng::Transform* parent, const levelfile::Ragdoll& desc);

@@ -1,0 +1,75 @@
+#include "content/templates.h"
+
+#include <string>
+
+#include "content/templates/parts.h"
+#include "engine/core/gameobject.h"
+#include "engine/physics/physics.h"
+#include "engine/render/spriterenderer.h"
+
+using namespace eng;
+
+namespace content {
+
+namespace {
+
+Sprite WallSprite(const std::string& look) {
+  if (look == "concrete") return Sprites::Get("wall_concrete");
+  if (look == "metal") return Sprites::Get("wall_metal");
+  if (look == "ground") return Sprites::Get("ground");
+  if (look == "wood") return Sprites::Get("box_wood");
+  return Sprites::Get("wall_brick");
+}
+
+Sprite PolygonSprite(const std::string& name, const std::vector<Vector2>& pts, const std::string& look) {
+  // Outline in the sprite's own box (bottom-left origin).
+  float minX = pts[0].x, minY = pts[0].y, maxX = minX, maxY = minY;
+  for (auto p : pts) minX = std::min(minX, p.x), minY = std::min(minY, p.y), maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
+  std::vector<Vector2> local;
+  for (auto p : pts) local.push_back({p.x - minX, p.y - minY});
+  Color fill = look == "metal" ? Color::Hex(0x7d8a96) : look == "concrete" ? Color::Hex(0xa7a39b) : Color::Hex(0xa9573f);
+  Vector2 size{std::max(0.01f, maxX - minX), std::max(0.01f, maxY - minY)};
+  // The pivot is where the object's origin falls inside the box.
+  Vector2 pivot{-minX / size.x, -minY / size.y};
+  return Sprite::FromShapes(name, size, {Shape::Polygon(local, fill).Outlined(kInk, 0.05f)}, pivot);
+}
+
+
+}  // namespace
+
+GameObject* BuildWall(Transform* parent, const levelfile::Wall& desc, const std::string& /*theme*/) {
+  Staging staging;
+  GameObject* wall = GameObject::Create(desc.id.empty() ? "Wall" : "Wall " + desc.id, parent);
+  wall->SetTag(desc.tag);
+  wall->SetLayer(Layers::Level);
+  wall->transform()->SetPosition({desc.pos.x, desc.pos.y, 0});
+  wall->transform()->SetEulerAngles({0, 0, desc.angle});
+  if (!desc.points.empty()) {
+    wall->AddComponent<PolygonCollider2D>(std::vector<std::vector<Vector2>>{desc.points});
+    AddSprite(wall, PolygonSprite(wall->name(), desc.points, desc.look), {}, 0);
+  } else {
+    wall->AddComponent<BoxCollider2D>(desc.size);
+    AddSprite(wall, WallSprite(desc.look), desc.size, 0);
+  }
+  return wall;
+}
+
+GameObject* BuildBox(Transform* parent, const levelfile::Box& desc) {
+  Staging staging;
+  GameObject* box = GameObject::Create(desc.id.empty() ? desc.tag : desc.tag + " " + desc.id, parent);
+  box->SetTag(desc.tag);
+  box->SetLayer(Layers::Default);
+  box->transform()->SetPosition({desc.pos.x, desc.pos.y, 0});
+  box->transform()->SetEulerAngles({0, 0, desc.angle});
+  const char* sprite = desc.tag == "CanDestroyBox" ? "crate" : desc.tag == "FallBox" ? "box_metal" : "box_wood";
+  AddSprite(box, Sprites::Get(sprite), desc.size, 1);
+  box->AddComponent<BoxCollider2D>(desc.size);
+  auto* rb = box->AddComponent<Rigidbody2D>();
+  rb->SetBodyType(desc.dynamic ? RigidbodyType2D::Dynamic : RigidbodyType2D::Kinematic);
+  rb->SetMass(desc.mass);
+  rb->SetSharedMaterial(PhysicsMaterial2D{0.6f, 0.05f});
+  return box;
+}
+
+
+}  // namespace content

@@ -1,0 +1,27 @@
+#pragma once
+// Small pieces every template builder uses.
+#include <string>
+
+#include "engine/core/prefab.h"
+#include "engine/math/color.h"
+#include "engine/math/vector2.h"
+#include "engine/render/sprite.h"
+
+namespace eng {
+class AudioSource;
+class GameObject;
+class SpriteRenderer;
+}  // namespace eng
+
+namespace content {
+
+// The outline colour of every picture.
+inline const eng::Color kInk = eng::Color::Hex(0x1d1f24);
+
+eng::SpriteRenderer* AddSprite(eng::GameObject* go, const eng::Sprite& sprite, eng::Vector2 size, int order,
+                               const char* layer = "Default");
+// A sound that plays once when the object is created.
+eng::AudioSource* SoundOnCreation(eng::GameObject* go, const char* clip, float volume);
+eng::Prefab Template(const char* path);
+
+}  // namespace content
