@@ -4,8 +4,8 @@
 
 #include "content/backdrops.h"
 #include "content/levelinfo.h"
-#include "content/levelprops.h"
 #include "content/templates.h"
+#include "content/templates/registry.h"
 #include "engine/core/debug.h"
 #include "engine/core/gameobject.h"
 #include "engine/physics/physics.h"
@@ -71,8 +71,8 @@ GameObject* BuildLevel(const levelfile::LevelData& d) {
   }
   std::vector<std::pair<GameObject*, const levelfile::Prop*>> props;
   for (const auto& p : d.props) {
-    const levelprops::Entry* entry = levelprops::Find(p.templateName);
-    GameObject* go = entry && entry->builder ? entry->builder() : nullptr;
+    const templates::Template* entry = templates::Find(p.templateName);
+    GameObject* go = entry && entry->build ? entry->build(p) : nullptr;
     if (!go) continue;  // checked when the file was read; a builder may still decline
     go->transform()->SetParent(t, false);
     go->transform()->SetPosition({p.pos.x, p.pos.y, 0});
@@ -82,7 +82,7 @@ GameObject* BuildLevel(const levelfile::LevelData& d) {
     props.emplace_back(go, &p);
   }
   for (auto& [go, p] : props) {
-    const levelprops::Entry* entry = levelprops::Find(p->templateName);
+    const templates::Template* entry = templates::Find(p->templateName);
     for (auto& [name, id] : p->refs) {
       // Every id was known when the file was read, but the prop holding it
       // may not have been built.

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/art.h"
-#include "content/levelprops.h"
+#include "content/templates/registry.h"
 #include "engine/core/debug.h"
 #include "engine/core/resources.h"
 
@@ -264,10 +264,15 @@ std::optional<LevelData> Parse(const std::string& text, const std::string& path,
       Prop p;
       if (!r.Placement(v, f, p, ids)) break;
       if (!r.Text(v, "template", f + ".template", p.templateName, true)) break;
-      const levelprops::Entry* entry = levelprops::Find(p.templateName);
-      if (!entry) {
+      const templates::Template* entry = templates::Find(p.templateName);
+      if (!entry || !entry->inLevels) {
         r.Fail(f + ".template", "\"" + p.templateName + "\" is not a known template");
         break;
+      }
+      if (v.contains("w") || v.contains("h")) {
+        eng::Vector2 size;
+        if (!r.Size(v, f, size, true)) break;
+        p.size = size;
       }
       if (v.contains("params")) {
         const json& params = v["params"];

@@ -49,6 +49,7 @@ struct Ragdoll : Placed {  // pos: between the feet
 
 struct Prop : Placed {
   std::string templateName;
+  std::optional<eng::Vector2> size;  // w and h, when the file gives them
   std::vector<std::pair<std::string, eng::Value>> params;  // "Type.field" = value
   std::vector<std::pair<std::string, std::string>> refs;   // reference name = id
 };

@@ -4,6 +4,7 @@
 #include "content/helpers.h"
 #include "content/levelbuilder.h"
 #include "content/templates.h"
+#include "content/templates/registry.h"
 #include "content/uikit.h"
 #include "engine/core/gameobject.h"
 #include "engine/core/recttransform.h"
@@ -273,7 +274,7 @@ void BuildLevelScene() {
   gm->lose = lose.root;
   gm->reloadText = reloadText;
   gm->moneyEarnedText = moneyEarned;
-  gm->economyManagerTemplate = Prefab::FromResources("EconomyManager");
+  gm->economyManagerTemplate = templates::Load("EconomyManager");
   gm->backgroundUI = hud;
   gm->addBazookaPanel = adds[0].root;
   gm->addNadePanel = adds[1].root;

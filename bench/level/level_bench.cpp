@@ -14,7 +14,6 @@
 #include "content/levelfile.h"
 #include "content/levelinfo.h"
 #include "content/levelscene.h"
-#include "content/templates.h"
 #include "engine/core/debug.h"
 #include "engine/core/findobjects.h"
 #include "engine/core/gameobject.h"
@@ -59,7 +58,6 @@ void SetUp() {
 // Read the file, build the level in the scene, take it down again.
 void BM_LoadLevel(benchmark::State& state, Shipped level) {
   eng::testing::Harness h;
-  content::RegisterTemplates();
   // The first load of a run also draws the sprites it is the first to use.
   double first = -1;
   for (auto _ : state) {
@@ -78,7 +76,6 @@ int BodyCount(GameMode mode, int number) {
   auto data = levelfile::Load(mode, number);
   if (!data) return 0;
   eng::testing::Harness h;
-  content::RegisterTemplates();
   content::BuildLevel(*data);
   return static_cast<int>(eng::FindObjectsOfType<eng::Rigidbody2D>().size());
 }
@@ -147,7 +144,6 @@ int main(int argc, char** argv) {
   double cold = 0;
   {
     eng::testing::Harness h;
-    content::RegisterTemplates();
     auto t0 = Clock::now();
     auto data = levelfile::Load(levels.front().mode, levels.front().number);
     if (data) content::BuildLevel(*data);

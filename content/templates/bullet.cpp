@@ -1,10 +1,10 @@
 #include "content/templates.h"
 
 #include "content/templates/parts.h"
+#include "content/templates/registry.h"
 #include "engine/core/gameobject.h"
 #include "content/helpers.h"
 #include "engine/audio/audioclip.h"
-#include "engine/core/resources.h"
 #include "engine/physics/physics.h"
 #include "engine/render/linerenderer.h"
 #include "game/weapons/bullet.h"
@@ -14,7 +14,7 @@ using namespace eng;
 namespace content {
 
 void RegisterBulletTemplates() {
-  Resources::RegisterTemplate("Bullet", [] {
+  templates::RegisterForCode("Bullet", [] {
     Staging staging;
     GameObject* go = GameObject::Create("Bullet");
     go->SetTag("Bullet");

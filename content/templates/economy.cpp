@@ -1,7 +1,7 @@
 #include "content/templates.h"
 
+#include "content/templates/registry.h"
 #include "engine/core/gameobject.h"
-#include "engine/core/resources.h"
 #include "game/economy/economymanager.h"
 
 using namespace eng;
@@ -9,7 +9,7 @@ using namespace eng;
 namespace content {
 
 void RegisterEconomyTemplates() {
-  Resources::RegisterTemplate("EconomyManager", [] {
+  templates::RegisterForCode("EconomyManager", [] {
     Staging staging;
     GameObject* go = GameObject::Create("EconomyManager");
     auto* money = go->AddComponent<EconomyManager>();

@@ -1,8 +1,8 @@
 #include "content/templates.h"
 
 #include "content/templates/parts.h"
+#include "content/templates/registry.h"
 #include "engine/core/gameobject.h"
-#include "engine/core/resources.h"
 #include "engine/render/particlesystem.h"
 
 using namespace eng;
@@ -23,10 +23,10 @@ GameObject* Effect(const char* name, ParticlePreset preset, const char* sound, f
 }  // namespace
 
 void RegisterEffectTemplates() {
-  Resources::RegisterTemplate("Effects/Blood", [] { return Effect("Blood", ParticlePreset::BloodDrops, "bounce", 0.5f, 2.5f); });
-  Resources::RegisterTemplate("Effects/BoxBreak",
-                              [] { return Effect("BoxBreak", ParticlePreset::Splinters, "wood_break", 0.9f, 2.5f); });
-  Resources::RegisterTemplate("Effects/Hit", [] { return Effect("Hit", ParticlePreset::MetalSparks, "bounce", 0.6f, 1.5f); });
+  templates::RegisterForCode("Effects/Blood", [] { return Effect("Blood", ParticlePreset::BloodDrops, "bounce", 0.5f, 2.5f); });
+  templates::RegisterForCode("Effects/BoxBreak",
+                             [] { return Effect("BoxBreak", ParticlePreset::Splinters, "wood_break", 0.9f, 2.5f); });
+  templates::RegisterForCode("Effects/Hit", [] { return Effect("Hit", ParticlePreset::MetalSparks, "bounce", 0.6f, 1.5f); });
 }
 
 }  // namespace content

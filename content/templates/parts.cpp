@@ -1,8 +1,8 @@
 #include "content/templates/parts.h"
 
+#include "content/templates/registry.h"
 #include "engine/audio/audiosource.h"
 #include "engine/core/gameobject.h"
-#include "engine/core/resources.h"
 #include "engine/render/spriterenderer.h"
 
 using namespace eng;
@@ -20,7 +20,7 @@ SpriteRenderer* AddSprite(GameObject* go, const Sprite& sprite, Vector2 size, in
 
 // Plain limb pieces in an outfit colour, for the segments the stock sprites
 
-Prefab Template(const char* path) { return Prefab::FromResources(path); }
+Prefab Template(const char* path) { return templates::Load(path); }
 
 AudioSource* SoundOnCreation(GameObject* go, const char* clip, float volume) {
   auto* src = go->AddComponent<AudioSource>();

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "content/templates/parts.h"
+#include "content/templates/registry.h"
 #include "engine/core/gameobject.h"
-#include "engine/core/resources.h"
 #include "engine/physics/physics.h"
 #include "engine/prefs/playerprefs.h"
 #include "engine/render/linerenderer.h"
@@ -122,7 +122,7 @@ GameObject* BuildPlayer(Transform* parent, Vector2 feet, bool facingLeft) {
 
 
 void RegisterPlayerTemplates() {
-  Resources::RegisterTemplate("Player", [] { return BuildPlayer(nullptr, {0, 0}, false); });
+  templates::RegisterForCode("Player", [] { return BuildPlayer(nullptr, {0, 0}, false); });
 }
 
 }  // namespace content

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "content/templates/parts.h"
+#include "content/templates/registry.h"
 #include "engine/core/gameobject.h"
-#include "engine/core/resources.h"
 #include "content/helpers.h"
 #include "engine/physics/physics.h"
 #include "engine/render/spriterenderer.h"
@@ -194,8 +194,8 @@ GameObject* BuildHostage(Transform* parent, const levelfile::Ragdoll& desc) {
 }
 
 void RegisterRagdollTemplates() {
-  Resources::RegisterTemplate("Enemy", [] { return BuildEnemy(nullptr, levelfile::Ragdoll{}); });
-  Resources::RegisterTemplate("Hostage", [] { return BuildHostage(nullptr, levelfile::Ragdoll{}); });
+  templates::RegisterForCode("Enemy", [] { return BuildEnemy(nullptr, levelfile::Ragdoll{}); });
+  templates::RegisterForCode("Hostage", [] { return BuildHostage(nullptr, levelfile::Ragdoll{}); });
 }
 
 }  // namespace content

@@ -12,7 +12,6 @@
 #include <string>
 
 #include "content/levelbuilder.h"
-#include "content/templates.h"
 #include "engine/core/gameobject.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"
@@ -66,7 +65,6 @@ class LevelScene : public ::testing::Test {
     eng::PlayerPrefs::ResetForTesting();
     eng::PlayerPrefs::OpenInMemory();
     eng::Resources::SetDataRoot(dataDir.string());
-    content::RegisterTemplates();
     LevelAds::SetHooksForTesting([](LevelAds::Point, std::function<void()>) {}, [](const std::string&) {});
     eng::SceneManager::RegisterScene(1, "Level", [] { BuildScene(); });
   }

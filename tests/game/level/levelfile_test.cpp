@@ -5,8 +5,7 @@
 
 #include "content/levelbuilder.h"
 #include "content/levelfile.h"
-#include "content/levelprops.h"
-#include "content/templates.h"
+#include "content/templates/registry.h"
 #include "engine/core/findobjects.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"
@@ -32,17 +31,17 @@ class Pointer : public eng::Behaviour {
 };
 
 void RegisterTestProp() {
-  levelprops::Register({"TestPointer",
-                        [] {
-                          eng::Staging staging;
-                          auto* go = eng::GameObject::Create("Pointer");
-                          go->AddComponent<Pointer>();
-                          return go;
-                        },
-                        {"target"},
-                        [](eng::GameObject* prop, const std::string&, eng::GameObject* target) {
-                          prop->GetComponent<Pointer>()->target = target;
-                        }});
+  templates::Register({"TestPointer",
+                       [](const templates::Entry&) {
+                         eng::Staging staging;
+                         auto* go = eng::GameObject::Create("Pointer");
+                         go->AddComponent<Pointer>();
+                         return go;
+                       },
+                       {"target"},
+                       [](eng::GameObject* prop, const std::string&, eng::GameObject* target) {
+                         prop->GetComponent<Pointer>()->target = target;
+                       }});
 }
 
 const char* kBase = R"({"shots": 2, "player": {"x": -9, "y": -6}, "enemies": [{"id": "e1", "x": 5, "y": -6}] %s})";
@@ -91,6 +90,12 @@ INSTANTIATE_TEST_SUITE_P(
                 With(R"(, "props": [{"template": "TestPointer", "x": 0, "y": 0, "params": {"Pointer.power": 18446744073709551615}}])"),
                 "props[0].params.Pointer.power: is out of range"},
         BadCase{"MissingPlayer", R"({"shots": 3, "enemies": [{"x": 1, "y": 0}]})", "player: is missing"},
+        BadCase{"CodeOnlyTemplate", With(R"(, "props": [{"template": "Bullet", "x": 0, "y": 0}])"),
+                "props[0].template: \"Bullet\" is not a known template"},
+        BadCase{"FlatProp", With(R"(, "props": [{"template": "TestPointer", "x": 0, "y": 0, "w": 2, "h": 0}])"),
+                "props[0].h: must be a finite number from 0.02"},
+        BadCase{"PropWidthWithoutHeight", With(R"(, "props": [{"template": "TestPointer", "x": 0, "y": 0, "w": 2}])"),
+                "props[0].h: is missing"},
         BadCase{"UnknownTemplate", With(R"(, "props": [{"template": "Nope", "x": 0, "y": 0}])"),
                 "props[0].template: \"Nope\" is not a known template"},
         BadCase{"DanglingId", With(R"(, "props": [{"template": "TestPointer", "x": 0, "y": 0, "refs": {"target": "ghost"}}])"),
@@ -134,7 +139,6 @@ class TempData {
 
 TEST(LevelFileOnDisk, BadFileIsReportedWithPathAndFieldAndBuildsNothing) {
   eng::testing::Harness h;
-  content::RegisterTemplates();
   TempData data;
   data.Write("levels/classic/001.json", With(""));
   data.Write("levels/classic/002.json", With(R"(, "enemies": [{"x": 5, "y": "low"}])"));
@@ -159,7 +163,6 @@ TEST(LevelFileOnDisk, BadFileIsReportedWithPathAndFieldAndBuildsNothing) {
 TEST(LevelFileBuild, EveryKindOfObjectIsBuiltAsTheFileSays) {
   eng::testing::Harness h;
   eng::Resources::SetDataRoot(RICOCHET_SOURCE_DATA);
-  content::RegisterTemplates();
   RegisterTestProp();
   std::string error;
   auto data = levelfile::Parse(R"({
@@ -239,10 +242,47 @@ TEST(LevelFileBuild, EveryKindOfObjectIsBuiltAsTheFileSays) {
   EXPECT_TRUE(area->GetComponent<eng::BoxCollider2D>()->isTrigger());
 }
 
+TEST(LevelFileBuild, APropBuilderSeesItsOwnEntry) {
+  eng::testing::Harness h;
+  std::vector<templates::Entry> seen;
+  templates::Register({"TestPad", [&seen](const templates::Entry& entry) {
+                         seen.push_back(entry);
+                         eng::Staging staging;
+                         auto* go = eng::GameObject::Create("Pad");
+                         go->AddComponent<eng::BoxCollider2D>(entry.size.value_or(eng::Vector2{1, 1}));
+                         return go;
+                       }});
+  std::string error;
+  auto data = levelfile::Parse(With(R"(, "props": [
+      {"id": "wide", "template": "TestPad", "x": 2, "y": -3, "angle": 30, "w": 4, "h": 0.5, "params": {"Pointer.power": 2}},
+      {"template": "TestPad", "x": -1, "y": 1}])"),
+                               "inline", &error);
+  ASSERT_TRUE(data) << error;
+  eng::GameObject* level = content::BuildLevel(*data);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].id, "wide");
+  EXPECT_EQ(seen[0].pos, (eng::Vector2{2, -3}));
+  EXPECT_EQ(seen[0].angle, 30);
+  EXPECT_EQ(seen[0].size, (eng::Vector2{4, 0.5f}));
+  ASSERT_EQ(seen[0].params.size(), 1u);
+  EXPECT_EQ(seen[0].params[0].first, "Pointer.power");
+  EXPECT_FALSE(seen[1].size) << "no size given: the template's own";
+
+  // The level builder still places what the builder made.
+  std::vector<eng::BoxCollider2D*> pads;
+  for (auto* c : level->GetComponentsInChildren<eng::BoxCollider2D>())
+    if (c->gameObject()->name() == "Pad") pads.push_back(c);
+  ASSERT_EQ(pads.size(), 2u);
+  EXPECT_EQ(pads[0]->size(), (eng::Vector2{4, 0.5f}));
+  EXPECT_EQ(pads[0]->transform()->position().x, 2);
+  EXPECT_NEAR(pads[0]->transform()->eulerAngles().z, 30, 1e-3);
+  EXPECT_EQ(pads[1]->size(), (eng::Vector2{1, 1}));
+}
+
 TEST(LevelFileBuild, AReferenceToAPropThatWasNotBuiltIsLeftEmpty) {
   eng::testing::Harness h;
   RegisterTestProp();
-  levelprops::Register({"TestDeclining", [] { return static_cast<eng::GameObject*>(nullptr); }, {}, {}});
+  templates::Register({"TestDeclining", [](const templates::Entry&) { return static_cast<eng::GameObject*>(nullptr); }});
   std::string error;
   auto data = levelfile::Parse(With(R"(, "props": [{"template": "TestPointer", "x": 0, "y": 0, "refs": {"target": "gone"}},
                                                   {"id": "gone", "template": "TestDeclining", "x": 1, "y": 0}])"),
