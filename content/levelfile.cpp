@@ -9,6 +9,7 @@
 #include "content/art.h"
 #include "content/templates/registry.h"
 #include "engine/core/debug.h"
+#include "engine/core/jsontext.h"
 #include "engine/core/resources.h"
 
 namespace levelfile {
@@ -170,8 +171,10 @@ std::optional<LevelData> Parse(const std::string& text, const std::string& path,
     if (error) *error = field.empty() ? problem : field + ": " + problem;
     return std::nullopt;
   };
-  json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (root.is_discarded()) return fail("", "not valid JSON");
+  std::string why;
+  auto parsed = eng::ParseJson(text, &why);
+  if (!parsed) return fail("", why);
+  json& root = *parsed;
   if (!root.is_object()) return fail("", "the file must hold one JSON object");
 
   Reader r;

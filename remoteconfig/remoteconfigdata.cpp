@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "engine/core/debug.h"
+#include "engine/core/jsontext.h"
 
 namespace Tavoro::RemoteConfig {
 
@@ -64,11 +65,13 @@ void RemoteConfigData::SetDefaultValue() {
 }
 
 std::shared_ptr<RemoteConfigData> RemoteConfigData::FromJson(const std::string& text) {
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    eng::Debug::LogError("RemoteConfigData: the text is not a JSON object");
+  std::string why = "not a JSON object";
+  auto parsed = eng::ParseJson(text, &why);
+  if (!parsed || !parsed->is_object()) {
+    eng::Debug::LogError("RemoteConfigData: the text is " + why);
     return nullptr;
   }
+  const nlohmann::json& j = *parsed;
   auto data = std::make_shared<RemoteConfigData>();
   if (auto it = j.find("isGetRemoteConfig"); it != j.end() && it->is_boolean()) data->isGetRemoteConfig = it->get<bool>();
   auto list = j.find("RemoteConfigList");

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/debug.h"
+#include "engine/core/jsontext.h"
 #include "engine/core/random.h"
 
 namespace Tavoro::Core::Runtime::Utils {
@@ -54,11 +55,13 @@ class GameHelper {
   template <typename T>
   static std::vector<T> FromJson(const std::string& json) {
     if (json.empty()) return {};
-    nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-      eng::Debug::LogError("GameHelper.FromJson: the text is not a JSON object");
+    std::string why = "not a JSON object";
+    auto parsed = eng::ParseJson(json, &why);
+    if (!parsed || !parsed->is_object()) {
+      eng::Debug::LogError("GameHelper.FromJson: the text is " + why);
       return {};
     }
+    const nlohmann::json& j = *parsed;
     auto it = j.find("Items");
     if (it == j.end() || it->is_null()) return {};
     try {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/gameobject.h"
+#include "engine/core/jsontext.h"
 #include "engine/core/recttransform.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
@@ -231,6 +232,7 @@ bool ScriptRunner::Start(const Json& start, std::string& error) {
 }
 
 int ScriptRunner::RunFile(const std::string& path) {
+  source_ = path == "-" ? "standard input" : path;
   std::stringstream buf;
   if (path == "-") {
     buf << std::cin.rdbuf();
@@ -246,11 +248,13 @@ int ScriptRunner::RunFile(const std::string& path) {
 }
 
 int ScriptRunner::Run(const std::string& scriptText) {
-  Json script = Json::parse(scriptText, nullptr, false);
-  if (script.is_discarded() || !script.is_object()) {
-    std::cerr << "script: not a JSON object\n";
+  std::string why = "not a JSON object";
+  auto parsed = ParseJson(scriptText, &why);
+  if (!parsed || !parsed->is_object()) {
+    std::cerr << "script: " << (source_.empty() ? "" : source_ + ": ") << why << "\n";
     return kBadScript;
   }
+  const Json& script = *parsed;
   if (script.contains("frameTime")) {
     const Json& ft = script["frameTime"];
     if (!ft.is_number() || !(ft.get<double>() > 0) || ft.get<double>() > 1) {

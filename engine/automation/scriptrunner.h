@@ -53,6 +53,7 @@ class ScriptRunner {
   int RunStep(const Json& step, size_t index);
 
   std::ostream& out_;
+  std::string source_;  // the script file, for error lines
   float frameSeconds_ = 1.0f / 60.0f;
   LogCapture log_;
   size_t logMark_ = 0;

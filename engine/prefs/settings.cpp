@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/core/debug.h"
+#include "engine/core/jsontext.h"
 #include "engine/prefs/aside.h"
 #include "engine/prefs/userdirs.h"
 
@@ -72,14 +73,12 @@ std::string Dump(const json& j) {
 
 // Parses `text` as a settings object; "" or why it is not one.
 std::string Parse(const std::string& text, json* out) {
-  try {
-    json j = json::parse(text);
-    if (!j.is_object()) return std::string("expected a JSON object, found ") + j.type_name();
-    *out = std::move(j);
-    return {};
-  } catch (const json::exception& e) {
-    return e.what();
-  }
+  std::string error;
+  auto j = ParseJson(text, &error);
+  if (!j) return error;
+  if (!j->is_object()) return std::string("expected a JSON object, found ") + j->type_name();
+  *out = std::move(*j);
+  return {};
 }
 
 bool ReadFile(const std::string& path, std::string* text, std::string* error) {

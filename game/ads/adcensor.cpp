@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "engine/core/debug.h"
+#include "engine/core/jsontext.h"
 #include "engine/core/findobjects.h"
 #include "engine/core/gameobject.h"
 #include "engine/core/resources.h"
@@ -56,8 +57,8 @@ void ReadInt(const json& j, const char* key, I& out) {
 }
 
 std::optional<json> ParseObject(const std::string& text) {
-  json j = json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (j.is_discarded() || !j.is_object()) return std::nullopt;
+  auto j = eng::ParseJson(text);
+  if (!j || !j->is_object()) return std::nullopt;
   return j;
 }
 

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/levelfile.h"
+#include "engine/core/jsontext.h"
 #include "engine/core/resources.h"
 
 namespace automation {
@@ -228,12 +229,13 @@ std::optional<Replay> ReadReplayFile(const std::string& path, std::string& error
     }
     buf << in.rdbuf();
   }
-  json j = json::parse(buf.str(), nullptr, false);
-  if (j.is_discarded()) {
-    error = path + ": not valid JSON";
+  std::string why;
+  auto j = eng::ParseJson(buf.str(), &why);
+  if (!j) {
+    error = path + ": " + why;
     return std::nullopt;
   }
-  auto r = ReplayFromJson(j, error);
+  auto r = ReplayFromJson(*j, error);
   if (!r) error = path + ": " + error;
   return r;
 }

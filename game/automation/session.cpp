@@ -10,6 +10,7 @@
 
 #include "content/levelfile.h"
 #include "engine/core/debug.h"
+#include "engine/core/jsontext.h"
 #include "engine/core/findobjects.h"
 #include "engine/core/gameobject.h"
 #include "engine/core/random.h"
@@ -169,11 +170,13 @@ std::optional<std::vector<ReplayShot>> StoredSolution(GameMode mode, int level, 
     error = "cannot read " + levelfile::ResourcePath(mode, level) + ".json";
     return std::nullopt;
   }
-  nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    error = levelfile::ResourcePath(mode, level) + ".json is not a JSON object";
+  std::string why = "not a JSON object";
+  auto parsed = eng::ParseJson(*text, &why);
+  if (!parsed || !parsed->is_object()) {
+    error = levelfile::ResourcePath(mode, level) + ".json: " + why;
     return std::nullopt;
   }
+  nlohmann::json& j = *parsed;
   std::vector<ReplayShot> shots;
   if (!j.contains("solution")) return shots;
   if (!j["solution"].is_array()) {

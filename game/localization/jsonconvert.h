@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/jsontext.h"
 #include "game/localization/jsonvalue.h"
 
 // A small, lenient reader and writer for JSON-like text.
@@ -24,7 +25,7 @@
 // The parse state is shared: one deserialization at a time, main thread only.
 class JSONConvert {
  public:
-  static constexpr int kMaxDepth = 256;
+  static constexpr int kMaxDepth = eng::kMaxJsonDepth;  // the same limit as every other JSON read
 
   static std::optional<JSONObject> DeserializeObject(std::string_view text);
   static std::optional<JSONObject> DeserializeCharToObject(std::string_view chars);

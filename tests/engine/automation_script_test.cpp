@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -121,6 +123,26 @@ TEST_F(Script, BadScriptsAreRefusedNamingTheStep) {
                       {"do": "expect", "pref": "n", "equals": 2, "tolerance": "any"}]})"},
   };
   for (auto& c : cases) EXPECT_EQ(Run(c.script), ScriptRunner::kBadScript) << c.script;
+}
+
+// Copying or comparing a deep "start" or "equals" would overflow the stack;
+// the file is refused before any of it is walked, and the line names it.
+TEST_F(Script, DeeplyNestedScriptIsRefusedNamingTheFile) {
+  std::string deep = std::string(200000, '[') + std::string(200000, ']');
+  const std::string scripts[] = {
+      R"({"start": )" + deep + R"(, "steps": []})",
+      R"({"steps": [{"do": "expect", "field": "Scoreboard.Instance.won", "equals": )" + deep + "}]}",
+  };
+  std::string path = ::testing::TempDir() + "deep_script.json";
+  for (const std::string& text : scripts) {
+    std::ofstream(path, std::ios::trunc) << text;
+    ::testing::internal::CaptureStderr();
+    ScriptRunner runner(out);
+    EXPECT_EQ(runner.RunFile(path), ScriptRunner::kBadScript);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("script: " + path + ": nested deeper than 64 levels at line 1"), std::string::npos) << err;
+  }
+  std::remove(path.c_str());
 }
 
 TEST_F(Script, GameStepsPlugIn) {

@@ -108,6 +108,35 @@ TEST_F(SettingsFile, BrokenFileIsMovedAsideAndReplacedByTheDefaults) {
   }
 }
 
+// The error says where the file breaks, never what it holds: a file cut off
+// inside an account key must not copy the key into the log. A file nested
+// too deep is refused before anything walks it, and saving afterwards works.
+TEST_F(SettingsFile, BrokenFileIsReportedByLineAndColumnWithoutItsText) {
+  struct Case {
+    std::string bytes, where;
+  };
+  const Case cases[] = {
+      {"{\n  \"lang\": \"en\",\n  \"ads.timeKey\": \"sk-4242-SECRET", "not valid JSON at line 3, column 33"},
+      {"{\"ads.timeKey\": \"sk-4242-SECRET\" \"x\"}", "not valid JSON at line 1, column 36"},
+      {"{\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}", "nested deeper than 64 levels at line 1, column 70"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    TempDir d;
+    prefs_testing::WriteFile(d / "settings.json", c.bytes);
+    eng::LogCapture caught;
+    Settings::ResetForTesting();
+    EXPECT_TRUE(Settings::Open(d.path(), kDefaults));
+    Settings::SetString("language", "zh");
+    EXPECT_TRUE(Settings::Save());
+    ASSERT_EQ(caught.lines().size(), 1u);
+    const std::string& line = caught.lines()[0].text;
+    EXPECT_NE(line.find(d / "settings.json"), std::string::npos) << line;
+    EXPECT_NE(line.find(c.where), std::string::npos) << line;
+    EXPECT_EQ(line.find("4242"), std::string::npos) << line;
+  }
+}
+
 TEST_F(SettingsFile, TextThatIsNotUtf8IsSavedRepairedInsteadOfFailing) {
   ASSERT_TRUE(Settings::Open(dir.path()));
   Settings::SetString("name", "bad \xc3 byte");

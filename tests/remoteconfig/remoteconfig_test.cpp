@@ -80,6 +80,7 @@ TEST(RemoteConfigDataTest, DefaultsBecomeTypedValuesAndUnparsableOnesAreLeftOut)
 }
 
 TEST(RemoteConfigDataTest, ReadsFromJsonAndRefusesBrokenText) {
+  const std::string kDeep = "{\"isGetRemoteConfig\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
   auto data = RemoteConfigData::FromJson(R"({"isGetRemoteConfig": true, "RemoteConfigList": [
       {"key": "coins", "type": "INT", "defaultValue": "5"}, {"key": "ads", "type": 0, "defaultValue": "false"}]})");
   ASSERT_NE(data, nullptr);
@@ -89,7 +90,7 @@ TEST(RemoteConfigDataTest, ReadsFromJsonAndRefusesBrokenText) {
   EXPECT_EQ(data->RemoteConfigList[1].type, RemoteConfigType::BOOL);
   eng::LogCapture log;
   for (const char* bad : {"nope", R"({"RemoteConfigList": 3})", R"({"RemoteConfigList": [{"key": "a", "type": "FLOAT"}]})",
-                          R"({"RemoteConfigList": [{"key": 3, "type": 1}]})"}) {
+                          R"({"RemoteConfigList": [{"key": 3, "type": 1}]})", kDeep.c_str()}) {
     log.Clear();
     EXPECT_EQ(RemoteConfigData::FromJson(bad), nullptr) << bad;
     EXPECT_EQ(log.lines().size(), 1u) << bad;

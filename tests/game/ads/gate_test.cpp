@@ -273,6 +273,8 @@ TEST_F(GateTest, CalendarReaderKeepsDefaultsForAbsentOrMistypedFields) {
   EXPECT_EQ(list->specialDays[1].rest, 2);
   EXPECT_FALSE(ADCensor::ParseCalendar("{}"));
   EXPECT_FALSE(ADCensor::ParseCalendar(R"({"holiday":{"01-01":{"holiday":tru}})"));
+  EXPECT_FALSE(ADCensor::ParseCalendar(R"({"holiday":{"01-01":{"holiday":)" + std::string(100000, '[') +
+                                       std::string(100000, ']') + "}}}"));
 }
 
 // ---- clock helpers ----------------------------------------------------------------------

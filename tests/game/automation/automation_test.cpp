@@ -338,6 +338,10 @@ TEST_F(Automation, BrokenReplaysAreRefusedWithTheField) {
   std::string error;
   EXPECT_FALSE(automation::ReadReplayFile(TempFile("missing.json"), error));
   EXPECT_NE(error.find("cannot read"), std::string::npos);
+  std::string deep = TempFile("deep.json");
+  std::ofstream(deep) << R"({"mode": "Classic", "level": 1, "shots": [], "x": )" << std::string(100000, '[');
+  EXPECT_FALSE(automation::ReadReplayFile(deep, error));
+  EXPECT_EQ(error, deep + ": nested deeper than 64 levels at line 1, column 114");
 }
 
 TEST_F(Automation, VerifierPlaysEachStoredSolution) {

@@ -83,6 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadCase{"NotJson", "{\"shots\": 3, player", "not valid JSON"},
         BadCase{"NotAnObject", "[1, 2, 3]", "one JSON object"},
+        BadCase{"NestedTooDeep", With(", \"solution\": [" + std::string(200000, '[') + std::string(200000, ']') + ", 1]"),
+                "nested deeper than 64 levels at line 1"},
         BadCase{"MissingShots", R"({"player": {"x": 0, "y": 0}, "enemies": [{"x": 1, "y": 0}]})", "shots: is missing"},
         BadCase{"TooManyShots", R"({"shots": 40, "player": {"x": 0, "y": 0}})", "shots: must be from 1 to 10"},
         BadCase{"ShotsAsText", R"({"shots": "3", "player": {"x": 0, "y": 0}})", "shots: must be a whole number"},
@@ -156,6 +158,22 @@ TEST(LevelFileOnDisk, BadFileIsReportedWithPathAndFieldAndBuildsNothing) {
   EXPECT_EQ(eng::Instantiate(levels.templates[1]), nullptr);
   EXPECT_EQ(h.scene()->objects().size(), before);
   EXPECT_NE(eng::Instantiate(levels.templates[2]), nullptr);
+}
+
+TEST(LevelFileOnDisk, AFileNestedTooDeepBreaksOnlyItself) {
+  eng::testing::Harness h;
+  content::RegisterTemplates();
+  TempData data;
+  std::filesystem::create_directories(data.root / "levels/hostage");
+  data.Write("levels/classic/001.json", With(""));
+  data.Write("levels/hostage/001.json", With(", \"x\": " + std::string(200000, '{') ));
+  content::ModeLevels hostage = content::LoadModeLevels(GameMode::Hostage);
+  content::ModeLevels classic = content::LoadModeLevels(GameMode::Classic);
+  ASSERT_EQ(hostage.templates.size(), 1u);
+  EXPECT_EQ(hostage.data[0], nullptr);
+  EXPECT_EQ(h.log.Count("levels/hostage/001.json: nested deeper than 64 levels"), 1);
+  ASSERT_EQ(classic.templates.size(), 1u);
+  EXPECT_NE(eng::Instantiate(classic.templates[0]), nullptr);
 }
 
 // ---- a good file builds every piece in its place ----
