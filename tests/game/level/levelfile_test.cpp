@@ -162,7 +162,6 @@ TEST(LevelFileOnDisk, BadFileIsReportedWithPathAndFieldAndBuildsNothing) {
 
 TEST(LevelFileOnDisk, AFileNestedTooDeepBreaksOnlyItself) {
   eng::testing::Harness h;
-  content::RegisterTemplates();
   TempData data;
   std::filesystem::create_directories(data.root / "levels/hostage");
   data.Write("levels/classic/001.json", With(""));
