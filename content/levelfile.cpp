@@ -44,6 +44,7 @@ struct Fault {
 class Reader {
  public:
   std::optional<Fault> fault;
+  std::set<std::string> ids;  // every id given so far
 
   bool Fail(const std::string& field, const std::string& problem) {
     if (!fault) fault = Fault{field, problem};
@@ -102,6 +103,15 @@ class Reader {
 
   bool Object(const json& v, const std::string& field) { return v.is_object() ? true : Fail(field, "must be an object"); }
 
+  // Reads each entry of the list `key` (at most `max`) with `read`, until
+  // the first fault.
+  template <typename ReadOne>
+  void Each(const json& root, const std::string& key, size_t max, ReadOne read) {
+    const json* list = nullptr;
+    if (fault || !List(root, key, max, list) || !list) return;
+    for (size_t i = 0; i < list->size() && !fault; ++i) read((*list)[i], key + "[" + std::to_string(i) + "]");
+  }
+
   bool List(const json& root, const std::string& key, size_t max, const json*& out) {
     out = nullptr;
     auto it = root.find(key);
@@ -112,7 +122,7 @@ class Reader {
     return true;
   }
 
-  bool Placement(const json& v, const std::string& field, Placed& p, std::set<std::string>& ids) {
+  bool Placement(const json& v, const std::string& field, Placed& p) {
     if (!Object(v, field)) return false;
     if (!Text(v, "id", field + ".id", p.id, false)) return false;
     if (v.contains("id")) {
@@ -128,8 +138,8 @@ class Reader {
            Number(v, "h", field + ".h", size.y, required, 0.02f, 100);
   }
 
-  bool ReadRagdoll(const json& v, const std::string& field, Ragdoll& r, std::set<std::string>& ids, bool hostage) {
-    if (!Placement(v, field, r, ids)) return false;
+  bool ReadRagdoll(const json& v, const std::string& field, Ragdoll& r, bool hostage) {
+    if (!Placement(v, field, r)) return false;
     if (!Number(v, "health", field + ".health", r.health, false, 0.01f, 10000)) return false;
     if (!Number(v, "threshold", field + ".threshold", r.threshold, false, 0, 10000)) return false;
     std::string facing = r.facingLeft ? "left" : "right";
@@ -164,6 +174,188 @@ class Reader {
   }
 };
 
+// ---- one reader per part of the file, in the order faults are reported ----
+
+using Step = void (*)(Reader& r, const json& root, LevelData& d);
+
+void ReadHeader(Reader& r, const json& root, LevelData& d) {
+  int format = kFormat;
+  r.Integer(root, "format", "format", format, false, kFormat, kFormat);
+  r.Text(root, "name", "name", d.name, false);
+  r.Integer(root, "shots", "shots", d.shots, true, 1, kMaxShots);
+}
+
+void ReadTheme(Reader& r, const json& root, LevelData& d) {
+  if (!r.Text(root, "theme", "theme", d.theme, false)) return;
+  const auto& t = Themes();
+  if (std::find(t.begin(), t.end(), d.theme) == t.end()) r.Fail("theme", "\"" + d.theme + "\" is not a known theme");
+}
+
+void ReadPlayer(Reader& r, const json& root, LevelData& d) {
+  if (!root.contains("player")) {
+    r.Fail("player", "is missing");
+    return;
+  }
+  if (!r.Object(root["player"], "player")) return;
+  const json& p = root["player"];
+  r.Number(p, "x", "player.x", d.player.x, true);
+  r.Number(p, "y", "player.y", d.player.y, true);
+  std::string facing = "right";
+  if (r.Text(p, "facing", "player.facing", facing, false) && facing != "left" && facing != "right")
+    r.Fail("player.facing", "must be \"left\" or \"right\"");
+  d.playerFacingLeft = facing == "left";
+}
+
+void ReadFireArea(Reader& r, const json& root, LevelData& d) {
+  if (!root.contains("fireArea") || !r.Object(root["fireArea"], "fireArea")) return;
+  const json& f = root["fireArea"];
+  r.Number(f, "x", "fireArea.x", d.fireCenter.x, true);
+  r.Number(f, "y", "fireArea.y", d.fireCenter.y, true);
+  r.Size(f, "fireArea", d.fireSize, true);
+}
+
+void ReadWallPoints(Reader& r, const json& v, const std::string& f, Wall& w) {
+  const json& pts = v["points"];
+  if (!pts.is_array()) r.Fail(f + ".points", "must be a list of [x, y]");
+  else if (pts.size() < 3) r.Fail(f + ".points", "needs at least 3 points");
+  else if (pts.size() > kMaxPolygonPoints)
+    r.Fail(f + ".points", "has " + std::to_string(pts.size()) + " points; at most " + std::to_string(kMaxPolygonPoints) +
+                              " are allowed");
+  else
+    for (size_t k = 0; k < pts.size() && !r.fault; ++k) {
+      eng::Vector2 p;
+      if (r.Point(pts[k], f + ".points[" + std::to_string(k) + "]", p)) w.points.push_back(p);
+    }
+  if (v.contains("w") || v.contains("h")) r.Fail(f, "takes either points or w and h, not both");
+}
+
+void ReadWalls(Reader& r, const json& root, LevelData& d) {
+  r.Each(root, "walls", 200, [&](const json& v, const std::string& f) {
+    Wall w;
+    if (!r.Placement(v, f, w)) return;
+    r.Text(v, "tag", f + ".tag", w.tag, false);
+    if (w.tag != "Wall" && w.tag != "Untagged") r.Fail(f + ".tag", "must be \"Wall\" or \"Untagged\"");
+    r.Text(v, "look", f + ".look", w.look, false);
+    if (w.look != "brick" && w.look != "concrete" && w.look != "metal" && w.look != "ground" && w.look != "wood")
+      r.Fail(f + ".look", "must be brick, concrete, metal, wood or ground");
+    if (v.contains("points")) ReadWallPoints(r, v, f, w);
+    else r.Size(v, f, w.size, true);
+    d.walls.push_back(std::move(w));
+  });
+}
+
+void ReadBoxes(Reader& r, const json& root, LevelData& d) {
+  r.Each(root, "boxes", 200, [&](const json& v, const std::string& f) {
+    Box b;
+    if (!r.Placement(v, f, b)) return;
+    if (r.Text(v, "tag", f + ".tag", b.tag, true) && b.tag != "Box" && b.tag != "CanDestroyBox" && b.tag != "FallBox")
+      r.Fail(f + ".tag", "must be \"Box\", \"CanDestroyBox\" or \"FallBox\"");
+    b.dynamic = b.tag != "FallBox";
+    r.Size(v, f, b.size, false);
+    r.Bool(v, "dynamic", f + ".dynamic", b.dynamic);
+    r.Number(v, "mass", f + ".mass", b.mass, false, 0.01f, 1000);
+    d.boxes.push_back(std::move(b));
+  });
+}
+
+void ReadEnemies(Reader& r, const json& root, LevelData& d) {
+  r.Each(root, "enemies", 50, [&](const json& v, const std::string& f) {
+    Ragdoll e;
+    if (r.ReadRagdoll(v, f, e, false)) d.enemies.push_back(e);
+  });
+}
+
+void ReadHostages(Reader& r, const json& root, LevelData& d) {
+  r.Each(root, "hostages", 50, [&](const json& v, const std::string& f) {
+    Ragdoll h;
+    if (r.ReadRagdoll(v, f, h, true)) d.hostages.push_back(h);
+  });
+}
+
+// "Type.field": value, for fields the reflection can set.
+void ReadPropParams(Reader& r, const json& params, const std::string& f, Prop& p) {
+  if (!r.Object(params, f + ".params")) return;
+  for (auto it = params.begin(); it != params.end() && !r.fault; ++it) {
+    std::string pf = f + ".params." + it.key();
+    auto dot = it.key().find('.');
+    if (dot == std::string::npos) {
+      r.Fail(pf, "must be named Type.field");
+      return;
+    }
+    const eng::TypeInfo* type = eng::TypeRegistry::Get().Find(it.key().substr(0, dot));
+    const eng::FieldInfo* field = type ? type->FindField(it.key().substr(dot + 1)) : nullptr;
+    if (!field || !field->set) {
+      r.Fail(pf, "is not a field that can be set");
+      return;
+    }
+    eng::Value value;
+    if (r.ParamValue(it.value(), pf, value)) p.params.emplace_back(it.key(), value);
+  }
+}
+
+// Reference name: id, for the names the template takes; the ids are checked
+// once the whole file is read.
+void ReadPropRefs(Reader& r, const json& refs, const std::string& f, const templates::Template& entry, Prop& p) {
+  if (!r.Object(refs, f + ".refs")) return;
+  for (auto it = refs.begin(); it != refs.end() && !r.fault; ++it) {
+    std::string rf = f + ".refs." + it.key();
+    const auto& names = entry.references;
+    if (std::find(names.begin(), names.end(), it.key()) == names.end()) {
+      r.Fail(rf, "\"" + p.templateName + "\" takes no reference of that name");
+      return;
+    }
+    if (!it.value().is_string()) {
+      r.Fail(rf, "must be the id of an object");
+      return;
+    }
+    p.refs.emplace_back(it.key(), it.value().get<std::string>());
+  }
+}
+
+void ReadProps(Reader& r, const json& root, LevelData& d) {
+  r.Each(root, "props", 100, [&](const json& v, const std::string& f) {
+    Prop p;
+    if (!r.Placement(v, f, p)) return;
+    if (!r.Text(v, "template", f + ".template", p.templateName, true)) return;
+    const templates::Template* entry = templates::Find(p.templateName);
+    if (!entry || !entry->inLevels) {
+      r.Fail(f + ".template", "\"" + p.templateName + "\" is not a known template");
+      return;
+    }
+    if (v.contains("w") || v.contains("h")) {
+      eng::Vector2 size;
+      if (!r.Size(v, f, size, true)) return;
+      p.size = size;
+    }
+    if (v.contains("params")) ReadPropParams(r, v["params"], f, p);
+    if (!r.fault && v.contains("refs")) ReadPropRefs(r, v["refs"], f, *entry, p);
+    d.props.push_back(std::move(p));
+  });
+}
+
+// References may point forward, so they are checked once every id is known.
+void CheckReferences(Reader& r, const json&, LevelData& d) {
+  for (size_t i = 0; i < d.props.size() && !r.fault; ++i)
+    for (auto& [name, id] : d.props[i].refs)
+      if (!r.ids.count(id)) r.Fail("props[" + std::to_string(i) + "].refs." + name, "no object has the id \"" + id + "\"");
+}
+
+void ReadSolution(Reader& r, const json& root, LevelData& d) {
+  r.Each(root, "solution", kMaxShots, [&](const json& v, const std::string& f) {
+    eng::Vector2 p;
+    if (r.Point(v, f, p)) d.solution.push_back(p);
+  });
+  if (!r.fault && static_cast<int>(d.solution.size()) > d.shots) r.Fail("solution", "has more shots than the level allows");
+}
+
+void CheckEnemies(Reader& r, const json&, LevelData& d) {
+  if (!r.fault && d.enemies.empty()) r.Fail("enemies", "a level needs at least one enemy");
+}
+
+// A new top-level part of the file is one more reader here.
+const Step kSteps[] = {ReadHeader,   ReadTheme,    ReadPlayer, ReadFireArea,    ReadWalls,    ReadBoxes,
+                       ReadEnemies,  ReadHostages, ReadProps,  CheckReferences, ReadSolution, CheckEnemies};
+
 }  // namespace
 
 std::optional<LevelData> Parse(const std::string& text, const std::string& path, std::string* error) {
@@ -180,156 +372,7 @@ std::optional<LevelData> Parse(const std::string& text, const std::string& path,
   Reader r;
   LevelData d;
   d.path = path;
-  std::set<std::string> ids;
-  int format = kFormat;
-  r.Integer(root, "format", "format", format, false, kFormat, kFormat);
-  r.Text(root, "name", "name", d.name, false);
-  r.Integer(root, "shots", "shots", d.shots, true, 1, kMaxShots);
-  if (r.Text(root, "theme", "theme", d.theme, false)) {
-    const auto& t = Themes();
-    if (std::find(t.begin(), t.end(), d.theme) == t.end()) r.Fail("theme", "\"" + d.theme + "\" is not a known theme");
-  }
-  if (!root.contains("player")) r.Fail("player", "is missing");
-  else if (r.Object(root["player"], "player")) {
-    const json& p = root["player"];
-    r.Number(p, "x", "player.x", d.player.x, true);
-    r.Number(p, "y", "player.y", d.player.y, true);
-    std::string facing = "right";
-    if (r.Text(p, "facing", "player.facing", facing, false) && facing != "left" && facing != "right")
-      r.Fail("player.facing", "must be \"left\" or \"right\"");
-    d.playerFacingLeft = facing == "left";
-  }
-  if (root.contains("fireArea") && r.Object(root["fireArea"], "fireArea")) {
-    const json& f = root["fireArea"];
-    r.Number(f, "x", "fireArea.x", d.fireCenter.x, true);
-    r.Number(f, "y", "fireArea.y", d.fireCenter.y, true);
-    r.Size(f, "fireArea", d.fireSize, true);
-  }
-
-  const json* list = nullptr;
-  if (r.List(root, "walls", 200, list) && list)
-    for (size_t i = 0; i < list->size() && !r.fault; ++i) {
-      std::string f = "walls[" + std::to_string(i) + "]";
-      const json& v = (*list)[i];
-      Wall w;
-      if (!r.Placement(v, f, w, ids)) break;
-      r.Text(v, "tag", f + ".tag", w.tag, false);
-      if (w.tag != "Wall" && w.tag != "Untagged") r.Fail(f + ".tag", "must be \"Wall\" or \"Untagged\"");
-      r.Text(v, "look", f + ".look", w.look, false);
-      if (w.look != "brick" && w.look != "concrete" && w.look != "metal" && w.look != "ground" && w.look != "wood")
-        r.Fail(f + ".look", "must be brick, concrete, metal, wood or ground");
-      if (v.contains("points")) {
-        const json& pts = v["points"];
-        if (!pts.is_array()) r.Fail(f + ".points", "must be a list of [x, y]");
-        else if (pts.size() < 3) r.Fail(f + ".points", "needs at least 3 points");
-        else if (pts.size() > kMaxPolygonPoints)
-          r.Fail(f + ".points", "has " + std::to_string(pts.size()) + " points; at most " +
-                                    std::to_string(kMaxPolygonPoints) + " are allowed");
-        else
-          for (size_t k = 0; k < pts.size() && !r.fault; ++k) {
-            eng::Vector2 p;
-            if (r.Point(pts[k], f + ".points[" + std::to_string(k) + "]", p)) w.points.push_back(p);
-          }
-        if (v.contains("w") || v.contains("h")) r.Fail(f, "takes either points or w and h, not both");
-      } else {
-        r.Size(v, f, w.size, true);
-      }
-      d.walls.push_back(std::move(w));
-    }
-  if (!r.fault && r.List(root, "boxes", 200, list) && list)
-    for (size_t i = 0; i < list->size() && !r.fault; ++i) {
-      std::string f = "boxes[" + std::to_string(i) + "]";
-      const json& v = (*list)[i];
-      Box b;
-      if (!r.Placement(v, f, b, ids)) break;
-      if (r.Text(v, "tag", f + ".tag", b.tag, true) && b.tag != "Box" && b.tag != "CanDestroyBox" && b.tag != "FallBox")
-        r.Fail(f + ".tag", "must be \"Box\", \"CanDestroyBox\" or \"FallBox\"");
-      b.dynamic = b.tag != "FallBox";
-      r.Size(v, f, b.size, false);
-      r.Bool(v, "dynamic", f + ".dynamic", b.dynamic);
-      r.Number(v, "mass", f + ".mass", b.mass, false, 0.01f, 1000);
-      d.boxes.push_back(std::move(b));
-    }
-  if (!r.fault && r.List(root, "enemies", 50, list) && list)
-    for (size_t i = 0; i < list->size() && !r.fault; ++i) {
-      Ragdoll e;
-      if (r.ReadRagdoll((*list)[i], "enemies[" + std::to_string(i) + "]", e, ids, false)) d.enemies.push_back(e);
-    }
-  if (!r.fault && r.List(root, "hostages", 50, list) && list)
-    for (size_t i = 0; i < list->size() && !r.fault; ++i) {
-      Ragdoll h;
-      if (r.ReadRagdoll((*list)[i], "hostages[" + std::to_string(i) + "]", h, ids, true)) d.hostages.push_back(h);
-    }
-  if (!r.fault && r.List(root, "props", 100, list) && list)
-    for (size_t i = 0; i < list->size() && !r.fault; ++i) {
-      std::string f = "props[" + std::to_string(i) + "]";
-      const json& v = (*list)[i];
-      Prop p;
-      if (!r.Placement(v, f, p, ids)) break;
-      if (!r.Text(v, "template", f + ".template", p.templateName, true)) break;
-      const templates::Template* entry = templates::Find(p.templateName);
-      if (!entry || !entry->inLevels) {
-        r.Fail(f + ".template", "\"" + p.templateName + "\" is not a known template");
-        break;
-      }
-      if (v.contains("w") || v.contains("h")) {
-        eng::Vector2 size;
-        if (!r.Size(v, f, size, true)) break;
-        p.size = size;
-      }
-      if (v.contains("params")) {
-        const json& params = v["params"];
-        if (!r.Object(params, f + ".params")) break;
-        for (auto it = params.begin(); it != params.end() && !r.fault; ++it) {
-          std::string pf = f + ".params." + it.key();
-          auto dot = it.key().find('.');
-          if (dot == std::string::npos) {
-            r.Fail(pf, "must be named Type.field");
-            break;
-          }
-          const eng::TypeInfo* type = eng::TypeRegistry::Get().Find(it.key().substr(0, dot));
-          const eng::FieldInfo* field = type ? type->FindField(it.key().substr(dot + 1)) : nullptr;
-          if (!field || !field->set) {
-            r.Fail(pf, "is not a field that can be set");
-            break;
-          }
-          eng::Value value;
-          if (r.ParamValue(it.value(), pf, value)) p.params.emplace_back(it.key(), value);
-        }
-      }
-      if (!r.fault && v.contains("refs")) {
-        const json& refs = v["refs"];
-        if (!r.Object(refs, f + ".refs")) break;
-        for (auto it = refs.begin(); it != refs.end() && !r.fault; ++it) {
-          std::string rf = f + ".refs." + it.key();
-          const auto& names = entry->references;
-          if (std::find(names.begin(), names.end(), it.key()) == names.end()) {
-            r.Fail(rf, "\"" + p.templateName + "\" takes no reference of that name");
-            break;
-          }
-          if (!it.value().is_string()) {
-            r.Fail(rf, "must be the id of an object");
-            break;
-          }
-          p.refs.emplace_back(it.key(), it.value().get<std::string>());
-        }
-      }
-      d.props.push_back(std::move(p));
-    }
-  // References may point forward, so they are checked once every id is known.
-  for (size_t i = 0; i < d.props.size() && !r.fault; ++i)
-    for (auto& [name, id] : d.props[i].refs)
-      if (!ids.count(id)) r.Fail("props[" + std::to_string(i) + "].refs." + name, "no object has the id \"" + id + "\"");
-
-  if (!r.fault && r.List(root, "solution", kMaxShots, list) && list)
-    for (size_t i = 0; i < list->size() && !r.fault; ++i) {
-      eng::Vector2 p;
-      if (r.Point((*list)[i], "solution[" + std::to_string(i) + "]", p)) d.solution.push_back(p);
-    }
-  if (!r.fault && static_cast<int>(d.solution.size()) > d.shots)
-    r.Fail("solution", "has more shots than the level allows");
-  if (!r.fault && d.enemies.empty()) r.Fail("enemies", "a level needs at least one enemy");
-
+  for (Step step : kSteps) step(r, root, d);
   if (r.fault) return fail(r.fault->field, r.fault->problem);
   return d;
 }
