@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -73,8 +74,19 @@ bool IsLoopback(const std::string& host) {
   return host.rfind("127.", 0) == 0 && host.find_first_not_of("0123456789.") == std::string::npos;
 }
 
+// The address rule for the first URL and for every redirect: https, or
+// plain http to this machine (local test servers). "" when allowed.
+std::string Refusal(const ParsedUrl& p) {
+  if (!p.ok) return "Malformed URL";
+  if (p.scheme == "https" || (p.scheme == "http" && IsLoopback(p.host))) return {};
+  return "Refused " + p.scheme + " URL: only https is allowed";
+}
+
 // Nothing of a URL's query (where account values travel) may reach an error
-// text, and through it the log.
+// text, and through it the log: not the query, and not any of its values
+// wherever else they turn up (a redirect may put one into a host name).
+// Values shorter than 4 characters ("type=1") are left: replacing every "1"
+// would garble the text and such a value hides nothing.
 std::string Scrub(std::string text, const std::string& url) {
   auto replaceAll = [&](const std::string& what, const std::string& with) {
     if (what.empty()) return;
@@ -82,12 +94,26 @@ std::string Scrub(std::string text, const std::string& url) {
       text.replace(at, what.size(), with);
   };
   replaceAll(url, WebRequest::Redacted(url));
-  if (auto q = url.find('?'); q != std::string::npos) replaceAll(url.substr(q + 1), "...");
+  auto q = url.find('?');
+  if (q == std::string::npos) return text;
+  std::string query = url.substr(q + 1, url.find('#', q) - q - 1);
+  replaceAll(query, "...");
+  for (size_t start = 0; start <= query.size();) {
+    size_t end = std::min(query.find('&', start), query.size());
+    std::string pair = query.substr(start, end - start);
+    std::string value = pair.substr(pair.find('=') == std::string::npos ? 0 : pair.find('=') + 1);
+    if (value.size() >= 4) replaceAll(value, "...");
+    start = end + 1;
+  }
   return text;
 }
 
 struct Transfer {
   std::shared_ptr<WebRequestState> state;
+  std::string url;  // where the transfer is now: the first URL or a redirect
+  int redirects = 0;
+  std::vector<std::string> visited;  // redirects, for scrubbing their queries too
+  std::string refused;               // why a redirect was not followed
   CURL* easy = nullptr;
   std::string body;
   bool overflow = false;
@@ -186,8 +212,12 @@ class Network {
         if (msg->msg != CURLMSG_DONE) continue;
         auto it = active.find(msg->easy_handle);
         if (it == active.end()) continue;
-        Complete(*it->second, msg->data.result);
         curl_multi_remove_handle(multi_, it->first);
+        if (FollowRedirect(*it->second, msg->data.result)) {
+          curl_multi_add_handle(multi_, it->first);
+          continue;
+        }
+        Complete(*it->second, msg->data.result);
         curl_easy_cleanup(it->first);
         active.erase(it);
       }
@@ -199,17 +229,23 @@ class Network {
     }
   }
 
+  // Points the handle at t.url, whose address has passed the rule.
+  static void Aim(Transfer& t) {
+    bool loopbackHttp = Parse(t.url).scheme == "http";
+    curl_easy_setopt(t.easy, CURLOPT_URL, t.url.c_str());
+    curl_easy_setopt(t.easy, CURLOPT_PROTOCOLS_STR, loopbackHttp ? "http" : "https");
+  }
+
   static void Configure(Transfer& t) {
     const auto& o = t.state->options;
     CURL* e = t.easy;
-    bool loopbackHttp = Parse(t.state->url).scheme == "http";  // checked on the main thread
-    curl_easy_setopt(e, CURLOPT_URL, t.state->url.c_str());
+    t.url = t.state->url;  // checked on the main thread
+    Aim(t);
     curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, loopbackHttp ? "http" : "https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, loopbackHttp ? "http" : "https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(o.maxRedirects));
+    // Redirects are followed here, not by curl, so each one meets the same
+    // address rule as the first URL.
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(o.connectTimeoutMs));
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(o.timeoutMs));
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxBodyBytes));
@@ -223,20 +259,47 @@ class Network {
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errbuf);
   }
 
+  // True when the answer was a redirect that the rule allows and the
+  // transfer has been pointed at it; a refused one is recorded as the error.
+  static bool FollowRedirect(Transfer& t, CURLcode rc) {
+    char* next = nullptr;
+    if (rc != CURLE_OK || curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &next) != CURLE_OK || !next) return false;
+    if (t.redirects >= t.state->options.maxRedirects) {
+      t.refused = "Too many redirects";
+      return false;
+    }
+    std::string url = next;
+    if (std::string why = Refusal(Parse(url)); !why.empty()) {
+      t.refused = why + " (a redirect)";
+      t.visited.push_back(url);
+      return false;
+    }
+    ++t.redirects;
+    t.visited.push_back(url);
+    t.url = std::move(url);
+    t.body.clear();
+    Aim(t);
+    return true;
+  }
+
   void Complete(Transfer& t, CURLcode rc) {
     long code = 0;
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
     t.state->resultCode = code;
     std::string error;
-    if (t.overflow || rc == CURLE_FILESIZE_EXCEEDED) {
+    if (!t.refused.empty()) {
+      error = t.refused;
+    } else if (t.overflow || rc == CURLE_FILESIZE_EXCEEDED) {
       error = TooLarge(t.state->options.maxBodyBytes);
     } else if (rc != CURLE_OK) {
       error = t.errbuf[0] ? std::string(t.errbuf) : std::string(curl_easy_strerror(rc));
     } else if (code >= 400) {
       error = "HTTP error " + std::to_string(code);
     }
-    t.state->resultText = std::move(t.body);
-    Finish(t, Scrub(error, t.state->url));
+    t.state->resultText = t.refused.empty() ? std::move(t.body) : std::string();
+    error = Scrub(std::move(error), t.state->url);
+    for (const auto& url : t.visited) error = Scrub(std::move(error), url);
+    Finish(t, std::move(error));
   }
 
   void Finish(Transfer& t, std::string error) {
@@ -306,10 +369,7 @@ WebRequest WebRequest::Failed(std::string error) {
 void WebRequest::Send() {
   if (!state_ || state_->started) return;
   state_->started = true;
-  ParsedUrl p = Parse(state_->url);
-  if (!p.ok) return FailNow(*state_, "Malformed URL");
-  if (p.scheme != "https" && !(p.scheme == "http" && IsLoopback(p.host)))
-    return FailNow(*state_, "Refused " + p.scheme + " URL: only https is allowed");
+  if (std::string why = Refusal(Parse(state_->url)); !why.empty()) return FailNow(*state_, why);
   EnsurePump();
   Network::Get().Start(state_);
 }

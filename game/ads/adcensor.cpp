@@ -131,10 +131,11 @@ bool Listed(const std::string& place) {
   return std::find(list.begin(), list.end(), place) != list.end();
 }
 
-// Puts the in-flight flag back however the time look-up ends (even when its
+// Puts a look-up's in-flight flag back however it ends (even when its
 // object is destroyed mid-request), so a later decision can ask again.
-struct ClearTimeRequesting {
-  ~ClearTimeRequesting() { ADCensor::timeRequesting = false; }
+struct ClearWhenDone {
+  bool& flag;
+  ~ClearWhenDone() { flag = false; }
 };
 
 }  // namespace
@@ -391,12 +392,14 @@ void ADCensor::RequestRealTime() {
 }
 
 void ADCensor::RequestAdress() {
+  if (regionRequesting) return;
+  regionRequesting = true;
   ADCensor* host = Instance();
-  host->StartCoroutine(host->RegionLookup());
+  if (!host->StartCoroutine(host->RegionLookup())) regionRequesting = false;  // object switched off
 }
 
 eng::Routine ADCensor::TimeLookup() {
-  ClearTimeRequesting guard;
+  ClearWhenDone guard{timeRequesting};
   std::string problem;
   std::string url = AdSettings::TimeUrl(&problem);
   // The URL carries the account values: it is never logged, and the request
@@ -419,6 +422,7 @@ eng::Routine ADCensor::TimeLookup() {
 }
 
 eng::Routine ADCensor::RegionLookup() {
+  ClearWhenDone guard{regionRequesting};
   std::string problem;
   std::string url = AdSettings::RegionUrl(&problem);
   eng::WebRequest req = url.empty() ? eng::WebRequest::Failed(problem) : eng::WebRequest::Get(url, AdSettings::RequestOptions());
@@ -472,7 +476,7 @@ void ADCensor::ResetState() {
   specialDayLists.reset();
   gotAreaInfo = gotRealTime = gotSpecialDayInfo = false;
   unrestrictAD = debugMode = false;
-  timeRequesting = false;
+  timeRequesting = regionRequesting = false;
   instance.Reset();
   holidayWebDictionary() = BuiltInHolidayCalendars();
   YearsWithoutCalendar().clear();
@@ -492,6 +496,7 @@ ENG_REGISTER(Game, "", ADCensor, eng::Behaviour) {
       .Static("unrestrictAD", &ADCensor::unrestrictAD)
       .Static("debugMode", &ADCensor::debugMode)
       .Static("timeRequesting", &ADCensor::timeRequesting)
+      .Static("regionRequesting", &ADCensor::regionRequesting)
       .StaticProperty("bjNow", [] { return ADCensor::bjNow(); })
       .StaticProperty("InRestrictTime", [] { return ADCensor::InRestrictTime(); })
       .StaticProperty("InFreeTime", [] { return ADCensor::InFreeTime(); })

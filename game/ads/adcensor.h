@@ -87,6 +87,7 @@ class ADCensor : public eng::Behaviour {
   static inline bool debugMode = false;
   static inline eng::Ref<ADCensor> instance;
   static inline bool timeRequesting = false;
+  static inline bool regionRequesting = false;  // one region look-up at a time, like the time look-up
   // Year -> calendar text; the built-in years, plus files found in the data
   // folder's "holidays" directory when the calendar is read.
   static std::map<int, std::string>& holidayWebDictionary();

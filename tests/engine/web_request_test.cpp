@@ -127,6 +127,38 @@ TEST_F(WebTest, OnlyHttpsLeavesTheMachine) {
   }
 }
 
+// A loopback test server is allowed plain http; where it redirects to is
+// held to the same rule as any first URL, and no account value from the
+// query comes back in the error, not even inside a host name.
+TEST_F(WebTest, RedirectsMeetTheAddressRuleAndLeakNoQueryValue) {
+  HttpServer server;
+  server.Json("/hello", R"({"ok":true})");
+  auto redirect = [&](const std::string& path, const std::string& to) {
+    HttpServer::Answer a;
+    a.kind = HttpServer::Answer::Kind::Redirect;
+    a.location = to;
+    server.Route(path, a);
+  };
+  redirect("/local", "/hello");
+  redirect("/away", "http://98765432.example.com/getIp?key=13572468");
+  redirect("/ftp", "ftp://127.0.0.1/x");
+
+  auto local = Fetch(server.base() + "/local?id=98765432", fast);
+  EXPECT_EQ(local.error(), "");
+  EXPECT_EQ(local.text(), R"({"ok":true})");
+  for (const char* path : {"/away", "/ftp"}) {
+    auto req = Fetch(server.base() + path + "?id=98765432&key=13572468&type=1", fast);
+    EXPECT_NE(req.error().find("only https is allowed (a redirect)"), std::string::npos) << req.error();
+    EXPECT_EQ(req.error().find("98765432"), std::string::npos) << req.error();
+    EXPECT_EQ(req.error().find("13572468"), std::string::npos) << req.error();
+    EXPECT_EQ(req.text(), "");
+  }
+  redirect("/tls", "https://98765432.invalid/");
+  auto tls = Fetch(server.base() + "/tls?id=98765432", fast);
+  EXPECT_NE(tls.error(), "");
+  EXPECT_EQ(tls.error().find("98765432"), std::string::npos) << tls.error();
+}
+
 TEST_F(WebTest, CertificatesAreVerifiedAgainstTheConfiguredTrust) {
   webtest::TlsServer tls;
   if (!tls.ok()) GTEST_SKIP() << "openssl s_server is not available";

@@ -102,6 +102,27 @@ TEST_F(LookupTest, RegionLookupFailsAtOnceWithoutEndpointAndOnAStall) {
   EXPECT_TRUE(ADCensor::InRestrictArea());
 }
 
+// Every decision asks for the region until it is known; against a stalled
+// server only one request may be out at a time, and the next decision after
+// it ends asks again.
+TEST_F(LookupTest, RegionIsAskedOneRequestAtATime) {
+  HttpServer::Answer stall;
+  stall.kind = HttpServer::Answer::Kind::Stall;
+  server.Route("/getIp", stall);
+  RegionRules();
+  for (int i = 0; i < 20; ++i) {
+    ADCensor::CanShowCustom(true);
+    h.Step();
+    EXPECT_LE(eng::WebRequest::InFlight(), 1);
+  }
+  Settle(1);
+  EXPECT_EQ(server.targets().size(), 1u);
+  EXPECT_FALSE(ADCensor::regionRequesting);
+  ADCensor::CanShowCustom(true);
+  Settle(2);
+  EXPECT_EQ(server.targets().size(), 2u);
+}
+
 TEST_F(LookupTest, NetworkTimeStartsTheClockAndCountsOnEverySecond) {
   TimeRules();
   server.Json("/api/time/getapi.php", R"({"code":1,"msg":1718000000})");
