@@ -35,12 +35,6 @@ void BuildWorld(LevelSceneParts&) {
   auto* input = GameObject::Create("InputManager");
   input->AddComponent<PlayerInput>();
   input->AddComponent<InputManager>();
-
-  auto* marker = GameObject::Create("icon_target");
-  marker->transform()->SetPosition({0, 0, -1});
-  auto* markerSr = marker->AddComponent<SpriteRenderer>(Crosshair());
-  markerSr->SetSortingLayerName("Effects");
-  markerSr->sortingOrder = 50;
 }
 
 void BuildGameManager(LevelSceneParts& s) {

@@ -4,6 +4,7 @@
 
 #include "content/templates/parts.h"
 #include "content/templates/registry.h"
+#include "content/uikit.h"
 #include "engine/core/gameobject.h"
 #include "engine/physics/physics.h"
 #include "engine/prefs/playerprefs.h"
@@ -79,7 +80,16 @@ GameObject* BuildPlayer(Transform* parent, Vector2 feet, bool facingLeft) {
   arm->transform()->SetPosition({feet.x + 0.04f * f, feet.y + 1.32f, 0});
   arm->transform()->SetEulerAngles({0, 0, facingLeft ? -90.0f : 90.0f});  // pointing ahead
   AddSprite(arm, PlayerArm(skin), {0.2f, 0.62f}, 14);
-  arm->AddComponent<PointTowardMouse>();
+  // The aim marker under the pointer. The arm shows and moves it, and the
+  // sights aim at it: they hold it from here rather than looking it up by
+  // name, which fails once the arm has hidden it.
+  auto* marker = GameObject::Create("icon_target", player->transform());
+  auto* markerSr = marker->AddComponent<SpriteRenderer>(uikit::Crosshair());
+  markerSr->SetSortingLayerName("Effects");
+  markerSr->sortingOrder = 50;
+  auto* aim = arm->AddComponent<PointTowardMouse>();
+  aim->targetObject = marker;
+  aim->targetSpriteRenderer = markerSr;
 
   auto* gun = GameObject::Create("Gun", arm->transform());
   gun->SetLayer(Layers::Player);
@@ -100,6 +110,7 @@ GameObject* BuildPlayer(Transform* parent, Vector2 feet, bool facingLeft) {
   auto* laser = gun->AddComponent<Laser>();
   laser->lineRenderer = line;
   laser->laserPos = gun->transform();
+  laser->target = marker->transform();
   auto* weapon = gun->AddComponent<Weapon>();
   weapon->projectileTemplate = Template("Bullet");
   weapon->spawnPos = muzzle->transform();

@@ -12,13 +12,6 @@ int Laser::RayMask() {
   return eng::Physics2D::DefaultRaycastLayers & ~((1 << FireArea) | (1 << Player) | (1 << BulletSolid) | (1 << BulletTrigger));
 }
 
-void Laser::Start() {
-  // The aim point is the marker under the pointer, which lives in the level
-  // scene rather than in the player's template.
-  if (!target)
-    if (auto* marker = eng::GameObject::Find("icon_target")) target = marker->transform();
-}
-
 eng::Vector2 Laser::TargetPos() const {
   if (!target) return {0, 0};
   eng::Vector3 p = target->position();

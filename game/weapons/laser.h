@@ -17,9 +17,9 @@ class Laser : public eng::Behaviour {
 
   eng::Ref<eng::LineRenderer> lineRenderer;
   eng::Ref<eng::Transform> laserPos;
+  // The aim marker, wired by the player's template.
   eng::Ref<eng::Transform> target;
 
-  void Start() override;
   void Update() override;
   // Hides the line when the pointer was released this frame.
   void DeactivateLaser();

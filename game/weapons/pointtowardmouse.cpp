@@ -20,11 +20,13 @@ eng::Vector2 PointTowardMouse::MousePos() const {
 }
 
 void PointTowardMouse::Start() {
-  targetObject = eng::GameObject::Find("icon_target");
-  if (targetObject) {
-    targetSpriteRenderer = targetObject->GetComponent<eng::SpriteRenderer>();
-    targetObject->SetActive(false);
+  // The player's template hands the marker over; an arm without one looks
+  // for it by name.
+  if (!targetObject) {
+    targetObject = eng::GameObject::Find("icon_target");
+    if (targetObject) targetSpriteRenderer = targetObject->GetComponent<eng::SpriteRenderer>();
   }
+  if (targetObject) targetObject->SetActive(false);
 }
 
 void PointTowardMouse::Update() {

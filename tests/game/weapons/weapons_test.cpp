@@ -76,6 +76,7 @@ struct Range : Rig {
     line->SetEnabled(false);
     laser->lineRenderer = line;
     laser->laserPos = gun->transform();
+    laser->target = marker->transform();
     weapon->laser = laser;
     weapon->projectileTemplate = eng::Prefab("Bullet", [this] { return MakeBullet(bounces); });
 
