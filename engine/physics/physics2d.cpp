@@ -61,6 +61,10 @@ int LayerMask::GetMask(std::initializer_list<std::string_view> names) {
 
 Vector2 Physics2D::gravity() { return PhysicsWorld::Get().gravity(); }
 void Physics2D::SetGravity(Vector2 g) { PhysicsWorld::Get().SetGravity(g); }
+bool Physics2D::OverlapStart(Vector2& self, Vector2& other) {
+  PhysicsWorld* w = PhysicsWorld::Current();
+  return w && w->OverlapStart(self, other);
+}
 int Physics2D::velocityIterations() { return PhysicsWorld::Get().velocityIterations; }
 void Physics2D::SetVelocityIterations(int n) { PhysicsWorld::Get().velocityIterations = std::max(1, n); }
 int Physics2D::positionIterations() { return PhysicsWorld::Get().positionIterations; }

@@ -86,6 +86,13 @@ class Physics2D {
   static std::vector<Collider2D*> OverlapAreaAll(Vector2 pointA, Vector2 pointB,
                                                  int layerMask = DefaultRaycastLayers);
 
+  // Inside OnTriggerEnter2D / OnTriggerExit2D: where the receiving
+  // collider's body and the other collider's body were (their pivots) when
+  // the overlap began. A fast body has usually moved on through the other by
+  // the end of the step; this is the moment it arrived. False outside those
+  // calls.
+  static bool OverlapStart(Vector2& self, Vector2& other);
+
   // Pushes transforms moved by hand to their bodies now (queries and steps
   // do this by themselves).
   static void SyncTransforms();

@@ -754,6 +754,8 @@ void PhysicsWorld::Step(float dt) {
     r->waypoints.clear();
   }
   seenPairs_.clear();
+  std::swap(entries_, lastEntries_);
+  entries_.clear();
   stepping_ = true;
   world_.Step(dt, velocityIterations, positionIterations);
   stepping_ = false;
@@ -793,6 +795,13 @@ void PhysicsWorld::RecordEvent(ContactEvent::Kind kind, b2Contact* c) {
   e.bodyB = rb->rigidbody;
   e.velocityA = FromB2(fa->GetBody()->GetLinearVelocity());
   e.velocityB = FromB2(fb->GetBody()->GetLinearVelocity());
+  e.startA = FromB2(fa->GetBody()->GetPosition());
+  e.startB = FromB2(fb->GetBody()->GetPosition());
+  if (kind == ContactEvent::Kind::TriggerEnter && stepping_)
+    for (const Entry& en : lastEntries_) {
+      if (en.mover == fa && en.other == fb) e.startA = FromB2(en.at);
+      if (en.mover == fb && en.other == fa) e.startB = FromB2(en.at);
+    }
   if (kind == ContactEvent::Kind::CollisionEnter) {
     b2WorldManifold wm;
     c->GetWorldManifold(&wm);
@@ -818,6 +827,24 @@ void PhysicsWorld::EndContact(b2Contact* c) {
   bool trigger = c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor();
   RecordEvent(trigger ? ContactEvent::Kind::TriggerExit : ContactEvent::Kind::CollisionExit, c);
 }
+
+namespace {
+
+// When a shape moving from one pose to the next first touches a still one.
+b2TOIOutput MovingImpact(const b2Shape* still, int32 stillChild, const b2Transform& at, const b2Shape* moving,
+                         int32 movingChild, const b2Transform& from, const b2Transform& to) {
+  b2TOIInput in;
+  in.proxyA.Set(still, stillChild);
+  in.proxyB.Set(moving, movingChild);
+  in.sweepA = {b2Vec2(0, 0), at.p, at.p, at.q.GetAngle(), at.q.GetAngle(), 0};
+  in.sweepB = {b2Vec2(0, 0), from.p, to.p, from.q.GetAngle(), to.q.GetAngle(), 0};
+  in.tMax = 1.0f;
+  b2TOIOutput out;
+  b2TimeOfImpact(&out, &in);
+  return out;
+}
+
+}  // namespace
 
 // Box2D does not sweep sensors: a fast body can cross a thin trigger (or
 // carry its own trigger across a thin body) between two steps and neither
@@ -902,22 +929,19 @@ void PhysicsWorld::SweepContinuous() {
                 hit = dout.distance < circle->m_radius + gs->m_radius;
                 continue;
               }
-              b2TOIInput in;
-              in.proxyA.Set(gs, gc);
-              in.proxyB.Set(shape, child);
-              in.sweepA = {b2Vec2(0, 0), xg.p, xg.p, xg.q.GetAngle(), xg.q.GetAngle(), 0};
-              in.sweepB = {b2Vec2(0, 0), path_[k].p, path_[k + 1].p, path_[k].q.GetAngle(), path_[k + 1].q.GetAngle(), 0};
-              in.tMax = 1.0f;
-              b2TOIOutput out;
-              b2TimeOfImpact(&out, &in);
+              b2TOIOutput out = MovingImpact(gs, gc, xg, shape, child, path_[k], path_[k + 1]);
               hit = out.state == b2TOIOutput::e_touching || out.state == b2TOIOutput::e_overlapped ||
                     out.state == b2TOIOutput::e_failed;
             }
             // Still overlapping at the end: the next step's contact reports it.
-            if (hit && b2TestOverlap(shape, child, gs, gc, path_.back(), xg)) hit = false;
+            if (hit && b2TestOverlap(shape, child, gs, gc, path_.back(), xg)) {
+              entries_.push_back({f, g, EntryPosition(shape, child, g)});
+              hit = false;
+            }
           }
           if (!hit) continue;
           reported_.emplace_back(f, g);
+          b2Vec2 entry = EntryPosition(shape, child, g);
           ColliderRecord* ra = RecordOf(f);
           ColliderRecord* rb = RecordOf(g);
           for (auto kind : {ContactEvent::Kind::TriggerEnter, ContactEvent::Kind::TriggerExit}) {
@@ -929,11 +953,49 @@ void PhysicsWorld::SweepContinuous() {
             e.bodyB = rb->rigidbody;
             e.velocityA = FromB2(body->GetLinearVelocity());
             e.velocityB = FromB2(other->GetLinearVelocity());
+            e.startA = FromB2(entry);
+            e.startB = FromB2(xg.p);
           }
         }
       }
     }
   }
+}
+
+b2Vec2 PhysicsWorld::EntryPosition(const b2Shape* shape, int32 child, const b2Fixture* g) const {
+  const b2Shape* gs = g->GetShape();
+  const b2Transform& xg = g->GetBody()->GetTransform();
+  for (size_t k = 0; k + 1 < path_.size(); ++k)
+    for (int32 gc = 0; gc < gs->GetChildCount(); ++gc) {
+      b2TOIOutput out = MovingImpact(gs, gc, xg, shape, child, path_[k], path_[k + 1]);
+      if (out.state == b2TOIOutput::e_touching || out.state == b2TOIOutput::e_overlapped)
+        return path_[k].p + out.t * (path_[k + 1].p - path_[k].p);
+    }
+  // A graze too shallow for the impact time: the closest point of the path.
+  b2Vec2 best = path_.front().p;
+  float bestDistance = b2_maxFloat;
+  for (const b2Transform& x : path_)
+    for (int32 gc = 0; gc < gs->GetChildCount(); ++gc) {
+      b2DistanceInput din;
+      din.proxyA.Set(gs, gc);
+      din.proxyB.Set(shape, child);
+      din.transformA = xg;
+      din.transformB = x;
+      din.useRadii = true;
+      b2SimplexCache cache;
+      cache.count = 0;
+      b2DistanceOutput dout;
+      b2Distance(&dout, &cache, &din);
+      if (dout.distance < bestDistance) bestDistance = dout.distance, best = x.p;
+    }
+  return best;
+}
+
+bool PhysicsWorld::OverlapStart(Vector2& self, Vector2& other) const {
+  if (!overlap_.valid) return false;
+  self = overlap_.self;
+  other = overlap_.other;
+  return true;
 }
 
 void PhysicsWorld::Dispatch() {
@@ -972,14 +1034,17 @@ void PhysicsWorld::Deliver(const ContactEvent& e, bool sideA) {
   if (selfBody && selfBody->gameObject() != go) collect(selfBody->gameObject());
 
   if (trigger) {
+    auto saved = overlap_;
+    overlap_ = {true, sideA ? e.startA : e.startB, sideA ? e.startB : e.startA};
     for (auto& rc : receivers) {
       Collider2D* o = other.get();
-      if (!o) return;
+      if (!o) break;
       if (Component* c = rc.get()) {
         if (e.kind == ContactEvent::Kind::TriggerEnter) c->OnTriggerEnter2D(*o);
         else c->OnTriggerExit2D(*o);
       }
     }
+    overlap_ = saved;
     return;
   }
   Collision2D col;

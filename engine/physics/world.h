@@ -124,6 +124,9 @@ struct ContactEvent {
   Ref<Collider2D> a, b;
   Ref<Rigidbody2D> bodyA, bodyB;
   Vector2 velocityA, velocityB;
+  // Overlaps: where the two bodies were when the overlap began. A fast body
+  // has moved on by the time the step ends.
+  Vector2 startA, startB;
   // Normals point from b towards a (a's point of view).
   std::vector<ContactPoint2D> points;
 };
@@ -201,6 +204,10 @@ class PhysicsWorld final : public Subsystem,
   // Counters for tests and benchmarks.
   int stepCount() const { return stepCount_; }
 
+  // Inside OnTriggerEnter2D/Exit2D: where the receiving collider's body and
+  // the other one were when the overlap began. False outside those calls.
+  bool OverlapStart(Vector2& self, Vector2& other) const;
+
  private:
   // b2ContactListener
   void BeginContact(b2Contact* c) override;
@@ -231,6 +238,8 @@ class PhysicsWorld final : public Subsystem,
   bool Unchanged(const BodyRecord& r);
   void Remember(BodyRecord& r);
   void SweepContinuous();
+  // Where a continuous body's path (path_) first meets fixture g.
+  b2Vec2 EntryPosition(const b2Shape* shape, int32 child, const b2Fixture* g) const;
   void Dispatch();
   void Deliver(const ContactEvent& e, bool sideA);
   void RecordEvent(ContactEvent::Kind kind, b2Contact* c);
@@ -257,6 +266,17 @@ class PhysicsWorld final : public Subsystem,
   uint32_t sensorLayers_ = 0;  // layers that have (or had) a trigger collider
   // Scratch lists reused from step to step.
   std::vector<std::pair<const b2Fixture*, const b2Fixture*>> reported_;
+  // Overlaps a sweep saw begin inside a step and still going at its end:
+  // the next step's contact reports them, from where they began.
+  struct Entry {
+    const b2Fixture *mover, *other;
+    b2Vec2 at;
+  };
+  std::vector<Entry> entries_, lastEntries_;
+  struct {
+    bool valid = false;
+    Vector2 self, other;
+  } overlap_;
   std::vector<b2Transform> path_;
   std::vector<b2Fixture*> near_;
   std::vector<Ref<Component>> receivers_;

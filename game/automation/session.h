@@ -64,7 +64,10 @@ struct LevelCheck {
   double seconds = 0;  // wall time of the check
   int64_t simulatedFrames = 0;
   // Won within the level's shots.
-  bool passed() const { return hasSolution && error.empty() && outcome.won() && outcome.shots <= outcome.maxShots; }
+  bool won() const { return hasSolution && error.empty() && outcome.won() && outcome.shots <= outcome.maxShots; }
+  // Won with three stars: a player who finds the stored solution can earn
+  // them all, so the budget leaves at least three shots over.
+  bool passed() const { return won() && outcome.stars >= 3; }
 };
 
 // The stored solution of a level file: its "solution" list, or none.

@@ -195,6 +195,7 @@ int VerifyTool(const ToolOptions& o, std::ostream& out, std::ostream& err) {
       if (!c.error.empty()) out << "FAILED: " << c.error;
       else if (!c.hasSolution) out << "no stored solution";
       else out << (c.passed() ? "" : "FAILED: ") << Describe(c.outcome);
+      if (c.won() && !c.passed()) out << " - three stars out of reach: give it at least " << c.outcome.shots + 3 << " shots";
       if (c.passed() && c.outcome.shots == 0) out << " - WARNING: won before any shot was fired";
       char secs[32];
       std::snprintf(secs, sizeof secs, "%.2f", c.seconds);

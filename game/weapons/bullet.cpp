@@ -3,6 +3,7 @@
 #include "engine/core/gameobject.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/collision2d.h"
+#include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/reflection/typeregistry.h"
 #include "game/level/gamemanager.h"
@@ -45,8 +46,15 @@ void Bullet::OnTriggerEnter2D(eng::Collider2D& other) {
   eng::Rigidbody2D* body = other.gameObject()->GetComponent<eng::Rigidbody2D>();
   if (!body) body = other.attachedRigidbody();
   if (body) {
-    eng::Vector3 delta = other.transform()->position() - transform()->position();
-    body->AddForce(eng::Vector2{delta.x, delta.y} * 60, eng::ForceMode2D::Impulse);
+    // Measured where the bullet met the part: by the end of the physics step
+    // a fast bullet is usually past the part's pivot, and the push would
+    // throw the part back at the shooter.
+    eng::Vector3 b3 = transform()->position();
+    eng::Vector3 o3 = other.transform()->position();
+    eng::Vector2 from{b3.x, b3.y}, to{o3.x, o3.y};
+    eng::Vector2 selfStart, otherStart;
+    if (eng::Physics2D::OverlapStart(selfStart, otherStart)) from = selfStart;
+    body->AddForce((to - from) * 60, eng::ForceMode2D::Impulse);
   }
   if (hostage && GameManager::Instance) GameManager::Instance->LoseGame();
 }

@@ -38,8 +38,8 @@ inline std::string OpenFieldLevel(int shots, const std::string& solution = "[[6,
 }
 
 // One enemy on the ground, one on a ledge above it: one shot each.
-inline std::string TwoEnemyLevel(const std::string& solution) {
-  return R"({"format": 1, "shots": 3, "player": {"x": -8, "y": -4},
+inline std::string TwoEnemyLevel(const std::string& solution, int shots = 3) {
+  return R"({"format": 1, "shots": )" + std::to_string(shots) + R"(, "player": {"x": -8, "y": -4},
   "walls": [{"x": 0, "y": -4.15, "w": 30, "h": 0.3}, {"x": 8, "y": -0.15, "w": 3, "h": 0.3}],
   "boxes": [{"x": 1, "y": -3.75, "w": 0.5, "h": 0.5, "tag": "Box"}],
   "enemies": [{"x": 4, "y": -4}, {"x": 8, "y": 0}],

@@ -348,7 +348,7 @@ TEST_F(Automation, VerifierPlaysEachStoredSolution) {
   WriteLevels({{"classic/003", autotest::OpenFieldLevel(1, "[" + std::string(autotest::kSkyShot) + "]")},
                {"classic/004", autotest::OpenFieldLevel(3, "[]")},
                {"classic/005", R"({"shots": 2, "player": {"x": 0}})"},
-               {"hostage/001", autotest::OpenFieldLevel(3, R"([[6, -2.9]])")}});
+               {"hostage/001", autotest::OpenFieldLevel(4, R"([[6, -2.9]])")}});
   auto checks = automation::VerifyLevels({GameMode::Classic, GameMode::Hostage});
   ASSERT_EQ(checks.size(), 6u);
   struct Want {
@@ -357,14 +357,16 @@ TEST_F(Automation, VerifierPlaysEachStoredSolution) {
     const char* outcome;
     int shots, stars;
   } want[] = {
-      {1, true, true, "won", 1, 1}, {2, true, true, "won", 2, 1},   {3, true, false, "lost", 1, 0},
-      {4, false, false, "undecided", 0, 0}, {5, false, false, "undecided", 0, 0}, {1, true, true, "won", 1, 2},
+      // Won, but with shots too few for three stars: a fault of the level.
+      {1, true, false, "won", 1, 1}, {2, true, false, "won", 2, 1},   {3, true, false, "lost", 1, 0},
+      {4, false, false, "undecided", 0, 0}, {5, false, false, "undecided", 0, 0}, {1, true, true, "won", 1, 3},
   };
   for (size_t i = 0; i < checks.size(); ++i) {
     SCOPED_TRACE(::testing::Message() << SaveKeys::ModeText(checks[i].mode) << " " << checks[i].level);
     EXPECT_EQ(checks[i].level, want[i].level);
     EXPECT_EQ(checks[i].hasSolution, want[i].hasSolution);
     EXPECT_EQ(checks[i].passed(), want[i].passed);
+    EXPECT_EQ(checks[i].won(), std::string(want[i].outcome) == "won");
     EXPECT_EQ(checks[i].outcome.outcome, want[i].outcome);
     EXPECT_EQ(checks[i].outcome.shots, want[i].shots);
     EXPECT_EQ(checks[i].outcome.stars, want[i].stars);
@@ -375,6 +377,9 @@ TEST_F(Automation, VerifierPlaysEachStoredSolution) {
 }
 
 TEST_F(Automation, VerifyToolExitsOneWhenASolutionDoesNotWin) {
+  // Budgets with three stars within reach of the solutions.
+  WriteLevels({{"classic/001", autotest::OpenFieldLevel(4)},
+               {"classic/002", autotest::TwoEnemyLevel("[[4, -2.9], [8, 1.1]]", 5)}});
   automation::ToolOptions o;
   o.verify = true;
   o.json = true;

@@ -62,6 +62,8 @@ TEST_P(ShippedLevel, StoredSolutionWins) {
     EXPECT_TRUE(eng::RenderToPng(name, 1280, 720));
   }
   EXPECT_FALSE(p.gm()->hasLost);
+  EXPECT_EQ(p.gm()->currentStarsNum, 3) << "three stars out of reach: " << p.gm()->maxNumberOfShoot << " shots for a "
+                                        << p.gm()->useNumberOfShoot << "-shot solution";
   EXPECT_EQ(eng::PlayerPrefs::GetInt(SaveKeys::WinKey(mode, number)), 1);
 }
 
@@ -98,7 +100,7 @@ TEST(LevelSceneFlow, PlayLevelThenWinThenNext) {
   EXPECT_EQ(p.gm()->levelIndex, 2);
   EXPECT_FALSE(p.gm()->hasWon);
   EXPECT_EQ(p.AliveEnemies(), 3);
-  EXPECT_EQ(p.gm()->maxNumberOfShoot, 3);
+  EXPECT_EQ(p.gm()->maxNumberOfShoot, 4);
   EXPECT_TRUE(p.gm()->canShot) << "level 2 opens no chapter";
   EXPECT_FALSE(eng::GameObject::Find("WinPanel"));
   EXPECT_EQ(eng::FindObjectsOfType<LevelInfo>().size(), 1u) << "the old level is gone";
