@@ -10,7 +10,6 @@
 #include "engine/core/scene.h"
 #include "engine/input/playerinput.h"
 #include "engine/render/camera.h"
-#include "engine/render/spriterenderer.h"
 #include "engine/ui/button.h"
 #include "game/level/gamemanager.h"
 #include "game/level/levelmanager.h"
