@@ -1,10 +1,11 @@
-# Front door. `make play` starts the game, `make test` builds and runs every test.
+# Front door. `make play` starts the game, `make test` builds and runs every test,
+# `make package` makes the Debian package.
 BUILD ?= build/release
 TYPE ?= Release
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: bootstrap configure build play test bench clean
+.PHONY: bootstrap configure build play test bench package clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -23,6 +24,9 @@ test: build
 
 bench: build
 	@scripts/bench $(BUILD)
+
+package: build
+	@cmake --build $(BUILD) --target package
 
 clean:
 	rm -rf build

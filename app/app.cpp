@@ -134,7 +134,7 @@ std::string GameDataDirectory(const Options& o) {
   if (!o.gameDataDir.empty()) return o.gameDataDir;
   fs::path exe = ExecutableDir();
   if (!exe.empty()) {
-    for (fs::path candidate : {exe / "data", exe / ".." / "share" / "ricochet" / "data"})
+    for (fs::path candidate : {exe / "data", exe / RICOCHET_DATA_FROM_BIN})
       if (LooksLikeGameData(candidate)) return fs::weakly_canonical(candidate).string();
   }
   return RICOCHET_SOURCE_DATA;
@@ -179,7 +179,8 @@ int Run(const Options& o, const std::string& program) {
   Settings::Open(configDir, DefaultSettingsJson());
   std::string gameData = GameDataDirectory(o);
   Resources::SetDataRoot(gameData);
-  if (!LooksLikeGameData(gameData)) Debug::LogWarning("Game data folder " + gameData + " has no levels or texts");
+  if (LooksLikeGameData(gameData)) Debug::Log("Game data: " + gameData);
+  else Debug::LogWarning("Game data folder " + gameData + " has no levels or texts");
 
   Application::isHeadless = o.headless;
   Application::requestedLanguage = o.lang;

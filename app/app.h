@@ -9,9 +9,10 @@ namespace app {
 // process exit code.
 int Run(const Options& options, const std::string& program);
 
-// The game data folder: --game-data, else a data folder installed next to
-// the executable (<exe dir>/data or <exe dir>/../share/ricochet/data), else
-// the source tree's data/ (when run from the build tree).
+// The game data folder: --game-data, else a data folder installed with the
+// executable (<exe dir>/data, or share/ricochet/ beside the bin/ folder it
+// was installed into), else the source tree's data/ (when run from the
+// build tree).
 std::string GameDataDirectory(const Options& options);
 
 // With RICOCHET_REPORT_FIRST_FRAME set, prints "first frame presented" on

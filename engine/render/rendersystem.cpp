@@ -270,7 +270,28 @@ Texture OffscreenTarget::ToTexture() const {
   return Texture::FromSurface(samples_ > 1 ? impl_->resolved : impl_->surface);
 }
 
-bool OffscreenTarget::SavePng(const std::string& path) const {
+namespace {
+
+// The renderer blends onto a clear surface, which leaves colours multiplied
+// by their coverage; a PNG wants them straight.
+SDL_Surface* Unpremultiplied(SDL_Surface* picture) {
+  SDL_Surface* out = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!out) return nullptr;
+  for (int y = 0; y < out->h; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + y * out->pitch);
+    for (int x = 0; x < out->w; ++x) {
+      uint32_t p = row[x], a = p >> 24;
+      if (a == 0 || a == 255) continue;
+      auto straight = [a](uint32_t c) { return std::min(255u, (c * 255 + a / 2) / a); };
+      row[x] = (a << 24) | (straight((p >> 16) & 0xff) << 16) | (straight((p >> 8) & 0xff) << 8) | straight(p & 0xff);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+bool OffscreenTarget::SavePng(const std::string& path, Alpha alpha) const {
   if (!valid()) return false;
   Resolve();
   SDL_Surface* picture = samples_ > 1 ? impl_->resolved : impl_->surface;
@@ -279,10 +300,10 @@ bool OffscreenTarget::SavePng(const std::string& path) const {
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
   static bool imgReady = (IMG_Init(IMG_INIT_PNG), true);
   (void)imgReady;
-  // Screenshots are opaque: drop the alpha channel so viewers show what the screen showed.
-  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGB24, 0);
-  int rc = IMG_SavePNG(rgb ? rgb : picture, path.c_str());
-  if (rgb) SDL_FreeSurface(rgb);
+  SDL_Surface* converted = alpha == Alpha::Keep ? Unpremultiplied(picture)
+                                                : SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGB24, 0);
+  int rc = IMG_SavePNG(converted ? converted : picture, path.c_str());
+  if (converted) SDL_FreeSurface(converted);
   if (rc != 0) {
     Debug::LogError("Screenshot could not be written to " + path + ": " + IMG_GetError());
     return false;

@@ -76,8 +76,11 @@ class OffscreenTarget {
   // Pixel in painter coordinates (top-left origin).
   Color GetPixel(int x, int y) const;
   Texture ToTexture() const;
+  // Screenshots are opaque, so viewers show what the screen showed; pictures
+  // drawn on a clear background (icons) keep their see-through parts.
+  enum class Alpha { Drop, Keep };
   // False (with a log line) when the file cannot be written.
-  bool SavePng(const std::string& path) const;
+  bool SavePng(const std::string& path, Alpha alpha = Alpha::Drop) const;
 
  private:
   struct Impl;

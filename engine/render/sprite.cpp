@@ -72,6 +72,20 @@ Shape Shape::Image(Rect r, Texture t, Rect uv) {
   return s;
 }
 
+Shape Shape::Placed(float scale, Vector2 offset) const {
+  Shape s = *this;
+  auto place = [&](Vector2 p) { return Vector2{p.x * scale + offset.x, p.y * scale + offset.y}; };
+  s.rect = {rect.x * scale + offset.x, rect.y * scale + offset.y, rect.width * scale, rect.height * scale};
+  s.radius *= scale;
+  for (Vector2& p : s.points) p = place(p);
+  s.outlineWidth *= scale;
+  s.lineWidth *= scale;
+  s.fill.from = place(fill.from);
+  s.fill.to = place(fill.to);
+  s.fill.radius *= scale;
+  return s;
+}
+
 // ---- Sprite --------------------------------------------------------------------
 
 struct Sprite::Data {
@@ -196,6 +210,11 @@ Texture Sprite::texture() const {
   for (const Shape& s : data_->shapes)
     if (s.kind == Shape::Kind::Image && s.texture.valid()) return s.texture;
   return {};
+}
+
+std::vector<Shape> Sprite::Shapes() const {
+  if (!data_) return {};
+  return data_->builder ? data_->builder(data_->size) : data_->shapes;
 }
 
 const std::vector<Mesh>& Sprite::MeshesFor(Vector2 size) const {

@@ -50,6 +50,9 @@ struct Shape {
     filled = false;
     return *this;
   }
+  // The same shape scaled by `scale` about (0, 0), then moved by `offset`:
+  // geometry, widths and the paint's gradient all follow.
+  Shape Placed(float scale, Vector2 offset) const;
 };
 
 // A picture to show with a SpriteRenderer or a UI image. A Sprite is a shared
@@ -78,6 +81,8 @@ class Sprite {
   Rect bounds() const;
   // The first texture the sprite uses (Image shapes, FromTexture), or empty.
   Texture texture() const;
+  // The shapes it is drawn from, at its own size (box from (0, 0) to size()).
+  std::vector<Shape> Shapes() const;
 
   // Triangles for drawing at `size`, in local space with the pivot at (0, 0);
   // built on first use and kept.
