@@ -24,22 +24,30 @@ using eng::Vector2;
 const Color kInk = Color::Hex(0x2a2730);
 
 // `name` at `scale` times its own size, its box's bottom-left corner at `at`.
-void Put(std::vector<Shape>& out, const std::string& name, float scale, Vector2 at) {
+// A sprite that is gone is an error: the build must not ship half an icon.
+bool Put(std::vector<Shape>& out, const std::string& name, float scale, Vector2 at) {
+  if (!eng::Sprites::Has(name)) {
+    std::fprintf(stderr, "ricochet_icons: the game has no sprite %s\n", name.c_str());
+    return false;
+  }
   for (const Shape& s : eng::Sprites::Get(name).Shapes()) out.push_back(s.Placed(scale, at));
+  return true;
 }
 
 // The icon in a box of 1 x 1, y up: the menu's blue tile, a gun, the path of
-// a shot that bounces off a metal wall and the enemy it hits.
+// a shot that bounces off a metal wall and the enemy it hits. Empty when a
+// sprite is missing.
 std::vector<Shape> IconShapes() {
   std::vector<Shape> out;
   out.push_back(Shape::RoundedBox({0.03f, 0.03f, 0.94f, 0.94f}, 0.2f,
                                   Paint::Linear({0, 0}, Color::Hex(0x2f6fc0), {0, 1}, Color::Hex(0x1b2f5a)))
                     .Outlined(kInk, 0.03f));
-  Put(out, "wall_metal", 0.17f, {0.16f, 0.77f});
+  bool found = Put(out, "wall_metal", 0.17f, {0.16f, 0.77f});
   std::vector<Vector2> path = {{0.45f, 0.31f}, {0.56f, 0.77f}, {0.64f, 0.48f}};
   out.push_back(Shape::Line(path, 0.035f, Color::white().WithAlpha(0.85f)));
-  Put(out, "gun", 0.6f, {0.08f, 0.16f});
-  Put(out, "enemy_head", 0.62f, {0.48f, 0.14f});
+  found = Put(out, "gun", 0.6f, {0.08f, 0.16f}) && found;
+  found = Put(out, "enemy_head", 0.62f, {0.48f, 0.14f}) && found;
+  if (!found) out.clear();
   return out;
 }
 
@@ -73,6 +81,7 @@ int main(int argc, char** argv) {
   }
   const std::string dir = argv[1], name = argv[2];
   std::vector<Shape> shapes = IconShapes();
+  if (shapes.empty()) return 1;
   for (int n : {48, 128, 256}) {
     std::string size = std::to_string(n) + "x" + std::to_string(n);
     if (!WritePng(shapes, n, dir + "/" + size + "/apps/" + name + ".png")) return 1;
