@@ -4,6 +4,7 @@
 
 #include "content/levelfile.h"
 #include "content/levelscene.h"
+#include "content/quitprompt.h"
 #include "content/uikit.h"
 #include "engine/core/gameobject.h"
 #include "engine/core/scene.h"
@@ -78,6 +79,7 @@ void BuildPlaceholderMenu() {
   play->onClick.AddPersistentListener(menu, "Play", "Classic:" + std::to_string(FirstNotWon(GameMode::Classic, classic)));
   LevelRow(ct, menu, GameMode::Classic, classic, -230, kBlue);
   LevelRow(ct, menu, GameMode::Hostage, hostage, -640, kOrange);
+  AddQuitPrompt(ct);
 }
 
 }  // namespace content
