@@ -7,12 +7,13 @@
 
 namespace eng {
 
-// Components of type T on active objects, in creation order.
+// Components of type T on active objects, in creation order. Objects in a
+// hierarchy that is being destroyed are not found.
 template <typename T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
   std::vector<T*> out;
   for (Component* c : Runtime::Get().components()) {
-    if (!c || !c->IsAlive() || !c->gameObject()) continue;
+    if (!c || !c->IsAlive() || !c->gameObject() || c->gameObject()->beingDestroyed()) continue;
     if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
     if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
   }
@@ -22,7 +23,7 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
 template <typename T>
 T* FindObjectOfType(bool includeInactive = false) {
   for (Component* c : Runtime::Get().components()) {
-    if (!c || !c->IsAlive() || !c->gameObject()) continue;
+    if (!c || !c->IsAlive() || !c->gameObject() || c->gameObject()->beingDestroyed()) continue;
     if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
     if (auto* t = dynamic_cast<T*>(c)) return t;
   }

@@ -202,6 +202,12 @@ void GameObject::BroadcastMessage(const std::string& method, const std::string& 
   if (!any) Debug::LogWarning("BroadcastMessage " + method + " has no receiver!", this);
 }
 
+bool GameObject::beingDestroyed() const {
+  for (const Transform* t = transform_; t; t = t->parent())
+    if (t->gameObject() && t->gameObject()->pendingDestroy_) return true;
+  return false;
+}
+
 namespace {
 template <typename Pred>
 void ForEachActive(Pred pred) {
@@ -209,7 +215,7 @@ void ForEachActive(Pred pred) {
   auto visit = [&](Scene* s) {
     if (!s) return false;
     for (auto& o : s->objects())
-      if (o && !o->pendingDestroy() && o->activeInHierarchy() && pred(o.get())) return true;
+      if (o && o->activeInHierarchy() && !o->beingDestroyed() && pred(o.get())) return true;
     return false;
   };
   if (visit(rt.activeScene())) return;
@@ -224,7 +230,7 @@ GameObject* GameObject::Find(const std::string& name) {
     GameObject* root = Find(name.substr(0, slash));
     if (!root) return nullptr;
     Transform* t = root->transform()->Find(name.substr(slash + 1));
-    return t && t->gameObject()->activeInHierarchy() ? t->gameObject() : nullptr;
+    return t && t->gameObject()->activeInHierarchy() && !t->gameObject()->beingDestroyed() ? t->gameObject() : nullptr;
   }
   GameObject* found = nullptr;
   ForEachActive([&](GameObject* o) {

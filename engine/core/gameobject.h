@@ -82,6 +82,9 @@ class GameObject final : public Object {
   void SetSceneRecursive(Scene* s);
   void RefreshActiveInHierarchy();
   bool pendingDestroy() const { return pendingDestroy_; }
+  // Whether this object or any of its parents waits for destruction at the
+  // end of the frame: look-ups treat the whole hierarchy as gone already.
+  bool beingDestroyed() const;
 
  private:
   friend class Runtime;

@@ -34,14 +34,6 @@ namespace {
 void SetShown(const eng::Ref<eng::GameObject>& go, bool on) {
   if (go) go->SetActive(on);
 }
-
-// The previous level instance is destroyed at the end of the frame in which
-// the next one is created; its enemies must not be counted for the new one.
-bool BeingDestroyed(const eng::GameObject* go) {
-  for (auto* t = go->transform(); t; t = t->parent())
-    if (t->gameObject()->pendingDestroy()) return true;
-  return false;
-}
 }  // namespace
 
 void GameManager::Awake() {
@@ -138,8 +130,9 @@ void GameManager::SetUpWhenLoadLevel() {
 
 void GameManager::FindEnemyAndWeapon() {
   enemylist.clear();
+  // The look-up skips the outgoing level, which is destroyed at the end of
+  // the frame in which the next one is created.
   for (Enemy* e : eng::FindObjectsOfType<Enemy>()) {
-    if (BeingDestroyed(e->gameObject())) continue;
     enemylist.emplace_back(e);
     Debug::Log("Added enemy to list: " + e->gameObject()->name());
   }

@@ -25,6 +25,8 @@ const char* Name(Point p) {
     case Point::DoubleAwardVideo: return "DoubleAwardVideo";
     case Point::PopInGameAD: return "PopInGameAD";
     case Point::BackAD: return "BackAD";
+    case Point::AddBazookaVideo: return "AddBazookaVideo";
+    case Point::AddGrenadeVideo: return "AddGrenadeVideo";
   }
   return "";
 }
@@ -42,6 +44,8 @@ void Show(Point point, std::function<void()> callback) {
     case Point::DoubleAwardVideo: name = ADManager::ADName::DoubleAwardVideo; break;
     case Point::PopInGameAD: name = ADManager::ADName::PopInGameAD; break;
     case Point::BackAD: name = ADManager::ADName::BackAD; break;
+    case Point::AddBazookaVideo: name = ADManager::ADName::AddBazookaVideo; break;
+    case Point::AddGrenadeVideo: name = ADManager::ADName::AddGrenadeVideo; break;
   }
   ADManager::ShowAD(name, std::move(callback), false);
 }

@@ -8,7 +8,7 @@
 // end, and never when the ad is refused.
 namespace LevelAds {
 
-enum class Point { StartAD, WinAD, LoseAD, DoubleAwardVideo, PopInGameAD, BackAD };
+enum class Point { StartAD, WinAD, LoseAD, DoubleAwardVideo, PopInGameAD, BackAD, AddBazookaVideo, AddGrenadeVideo };
 const char* Name(Point p);
 
 void Show(Point point, std::function<void()> callback = {});

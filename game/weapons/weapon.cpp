@@ -2,7 +2,6 @@
 
 #include "engine/core/gameobject.h"
 #include "engine/reflection/typeregistry.h"
-#include "engine/render/camera.h"
 #include "game/level/gamemanager.h"
 #include "game/weapons/inputmanager.h"
 #include "game/weapons/laser.h"
@@ -21,15 +20,8 @@ void Weapon::Update() {
 }
 
 void Weapon::Fire() {
-  auto* cam = eng::Camera::main();
-  if (!cam || !projectileTemplate) return;
-  eng::Vector3 p = cam->ScreenToWorldPoint({InputManager::MousePosition.x, InputManager::MousePosition.y, 0});
   eng::Vector3 g = transform()->position();
-  eng::Vector3 muzzle = spawnPos ? spawnPos->position() : g;
-  eng::GameObject* go = eng::Instantiate(projectileTemplate, muzzle, eng::Quaternion::identity());
-  eng::Vector2 dir = eng::Vector2{p.x - g.x, p.y - g.y}.normalized();
-  if (go)
-    if (auto* projectile = go->GetComponent<Projectile>()) projectile->Shoot(dir);
+  Projectile::FireTowardPointer(projectileTemplate, g, spawnPos ? spawnPos->position() : g);
   if (laser) laser->DeactivateLaser();
 }
 

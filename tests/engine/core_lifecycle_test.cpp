@@ -207,6 +207,29 @@ TEST_F(Lifecycle, FindByNameTagAndPath) {
   EXPECT_EQ(GameObject::Find("ArmWithGun"), nullptr);
 }
 
+// A level being replaced still exists until the end of the frame; the new
+// level's look-ups must find only the new one, however deep its objects sit.
+TEST_F(Lifecycle, LookUpsSkipEverythingUnderAnObjectBeingDestroyed) {
+  auto build = [](const char* level) {
+    auto* root = GameObject::Create(level);
+    auto* player = GameObject::Create("Player", root->transform());
+    player->SetTag("Player");
+    MakeRecorder("ArmWithGun", player->transform())->label = level;
+    return player;
+  };
+  GameObject* oldPlayer = build("Old");
+  Destroy(oldPlayer->transform()->parent()->gameObject());
+  GameObject* newPlayer = build("New");
+  EXPECT_TRUE(oldPlayer->transform()->GetChild(0)->gameObject()->beingDestroyed());
+  EXPECT_EQ(GameObject::FindWithTag("Player"), newPlayer);
+  EXPECT_EQ(GameObject::FindGameObjectsWithTag("Player"), std::vector<GameObject*>{newPlayer});
+  EXPECT_EQ(GameObject::Find("ArmWithGun"), newPlayer->transform()->GetChild(0)->gameObject());
+  EXPECT_EQ(GameObject::Find("Old/Player"), nullptr);
+  ASSERT_NE(FindObjectOfType<Recorder>(), nullptr);
+  EXPECT_EQ(FindObjectOfType<Recorder>()->label, "New");
+  EXPECT_EQ(FindObjectsOfType<Recorder>().size(), 1u);
+}
+
 // ---- Instantiate -------------------------------------------------------------
 
 class Linker : public Behaviour {

@@ -1,0 +1,71 @@
+#include "game/weapons/explosion.h"
+
+#include "engine/core/gameobject.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/physics2d.h"
+#include "game/props/bom.h"
+#include "game/weapons/explosive.h"
+#include "game/weapons/nade.h"
+
+namespace Explosion {
+
+namespace {
+
+void Spawn(const eng::Prefab* effect, eng::Vector3 at, float life) {
+  if (!effect || !*effect) return;
+  eng::GameObject* go = eng::Instantiate(*effect, at, eng::Quaternion::identity());
+  if (go && life > 0) eng::Destroy(go, life);
+}
+
+// The bomb rule. True when the collider is done with.
+bool SetOffBomb(const Blast& blast, eng::GameObject& other) {
+  Bom* bom = other.GetComponent<Bom>();
+  if (!bom) return false;
+  if (blast.source == Source::Bomb && &other == blast.self) return false;  // its own collider falls through
+  bom->Explode();
+  eng::Destroy(&other);
+  return blast.source != Source::Grenade;  // a grenade goes on to the next rule
+}
+
+bool SetOffNade(const Blast& blast, eng::GameObject& other) {
+  if (blast.source != Source::Grenade) return false;
+  Nade* nade = other.GetComponent<Nade>();
+  if (!nade || nade->hasExploded) return false;
+  nade->Explode();
+  eng::Destroy(&other);
+  return true;
+}
+
+void Apply(const Blast& blast, eng::Collider2D& c) {
+  eng::GameObject& other = *c.gameObject();
+  if (SetOffBomb(blast, other) || SetOffNade(blast, other)) return;
+  // Rockets and bombs always carry an explosive; a grenade without one
+  // falls through to the last rule, which then does nothing.
+  Explosive* explosive = blast.explosive;
+  if (explosive && other.CompareTag("Enemy")) {
+    explosive->HandleEnemy(c);
+  } else if (explosive && other.CompareTag("Hostages")) {
+    explosive->HandleHostage(c);
+  } else if (other.CompareTag("CanDestroyBox")) {
+    Spawn(blast.destroyVFXTemplate, other.transform()->position(), 0);
+    eng::Destroy(&other);
+  } else if (explosive) {
+    explosive->ApplyForceToObject(c);
+  }
+}
+
+}  // namespace
+
+void Sweep(const Blast& blast) {
+  if (!blast.self) return;
+  eng::Vector3 centre = blast.self->transform()->position();
+  Spawn(blast.explosionEffect, centre, kEffectLife);
+  // A copy: chained sweeps inside this one destroy objects only at the end
+  // of the frame, so every collider listed here stays readable.
+  std::vector<eng::Ref<eng::Collider2D>> caught;
+  for (eng::Collider2D* c : eng::Physics2D::OverlapCircleAll({centre.x, centre.y}, blast.radius)) caught.emplace_back(c);
+  for (auto& c : caught)
+    if (c && c->gameObject()) Apply(blast, *c);
+}
+
+}  // namespace Explosion
