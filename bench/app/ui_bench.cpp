@@ -6,6 +6,7 @@
 
 #include "engine/core/gameobject.h"
 #include "engine/core/recttransform.h"
+#include "engine/core/treeversion.h"
 #include "engine/input/input.h"
 #include "engine/render/rendersystem.h"
 #include "engine/render/screen.h"
@@ -48,6 +49,8 @@ void BuildHud(int worldObjects, int widgets) {
   }
 }
 
+// The second and later questions of a frame (the weapon, the laser sight and
+// the arm ask after the event pass): answered from the frame's first walk.
 void BM_PointerOverUi(benchmark::State& state) {
   eng::testing::Harness h;
   Screen::SetSize(1920, 1080);
@@ -57,6 +60,20 @@ void BM_PointerOverUi(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(EventSystem::current()->IsPointerOverGameObject());
 }
 BENCHMARK(BM_PointerOverUi)->Arg(200)->Arg(2000);
+
+// The first question after the UI changed: the walk over the HUD itself.
+void BM_PointerOverUiAfterAChange(benchmark::State& state) {
+  eng::testing::Harness h;
+  Screen::SetSize(1920, 1080);
+  BuildHud(static_cast<int>(state.range(0)), 40);
+  Input::PostMouseMove({960, 300});
+  h.Step();
+  for (auto _ : state) {
+    TreeVersion::Bump();
+    benchmark::DoNotOptimize(EventSystem::current()->IsPointerOverGameObject());
+  }
+}
+BENCHMARK(BM_PointerOverUiAfterAChange)->Arg(200);
 
 void BM_DrawHud(benchmark::State& state) {
   eng::testing::Harness h;

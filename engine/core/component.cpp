@@ -2,10 +2,11 @@
 
 #include "engine/core/gameobject.h"
 #include "engine/core/runtime.h"
+#include "engine/core/treeversion.h"
 
 namespace eng {
 
-Component::Component(const Component& o) : Object(o) {}
+Component::Component(const Component& o) : Object(o), kind_(o.kind_) {}
 
 Component::~Component() = default;
 
@@ -40,6 +41,7 @@ Behaviour::~Behaviour() = default;
 void Behaviour::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  TreeVersion::Bump();
   if (!gameObject() || !gameObject()->activeInHierarchy()) return;
   if (on) Runtime::Get().Activate(this);
   else Runtime::Get().Deactivate(this);

@@ -73,6 +73,16 @@ class Component : public Object {
   virtual bool IsEnabledFlag() const { return true; }
   bool isActiveAndEnabled() const;
 
+  // The few engine types the UI walk looks for, tagged by their own
+  // constructors so the walk over every object needs no casts.
+  enum class Kind : uint8_t { Plain, RectTransform, Canvas, CanvasGroup, Graphic };
+  Kind kind() const { return kind_; }
+  // Destroyed, though perhaps not yet freed (GetComponent skips these).
+  bool destroyed() const { return destroyed_; }
+
+ protected:
+  explicit Component(Kind k) : kind_(k) {}
+
  private:
   friend class GameObject;
   friend class Runtime;
@@ -86,6 +96,7 @@ class Component : public Object {
   bool enabledCalled() const { return runFlags_ & kEnabledCalled; }
   void SetFlag(uint8_t bit, bool on) { runFlags_ = on ? (runFlags_ | bit) : (runFlags_ & ~bit); }
   bool destroyed_ = false;
+  Kind kind_ = Kind::Plain;
   int runtimeIndex_ = -1;
   int listPos_[4] = {-1, -1, -1, -1};  // slots in the runtime's start and hook lists
 };
@@ -93,6 +104,7 @@ class Component : public Object {
 class Behaviour : public Component {
  public:
   Behaviour() = default;
+  explicit Behaviour(Kind k) : Component(k) {}
   Behaviour(const Behaviour& o) : Component(o), enabled_(o.enabled_) {}
   ~Behaviour() override;
 

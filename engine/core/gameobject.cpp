@@ -131,6 +131,7 @@ void GameObject::RefreshActiveInHierarchy() {
   bool now = activeSelf_ && (!p || !p->gameObject() || p->gameObject()->activeInHierarchy());
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  TreeVersion::Bump();
   Runtime& rt = Runtime::Get();
   if (now) {
     // Parent first, then children, like the order of creation.

@@ -11,10 +11,12 @@ class RectTransform : public Transform {
   ENG_COMPONENT(RectTransform)
 
  public:
-  Vector2 anchorMin{0.5f, 0.5f};
-  Vector2 anchorMax{0.5f, 0.5f};
-  Vector2 pivot{0.5f, 0.5f};
-  Vector2 sizeDelta{100, 100};
+  RectTransform() : Transform(Kind::RectTransform) {}
+
+  TreeField<Vector2> anchorMin{{0.5f, 0.5f}};
+  TreeField<Vector2> anchorMax{{0.5f, 0.5f}};
+  TreeField<Vector2> pivot{{0.5f, 0.5f}};
+  TreeField<Vector2> sizeDelta{{100, 100}};
 
   // The offset of the pivot from the anchors' reference point. It is the x
   // and y of the local position, so moving the local position (tweens,
@@ -37,6 +39,8 @@ class RectTransform : public Transform {
   }
   // This rectangle in its parent's rectangle space, given the parent's size.
   Rect RectIn(Vector2 parentSize) const {
+    const Vector2 &anchorMin = this->anchorMin, &anchorMax = this->anchorMax, &pivot = this->pivot,
+                  &sizeDelta = this->sizeDelta;
     Vector2 amin{anchorMin.x * parentSize.x, anchorMin.y * parentSize.y};
     Vector2 amax{anchorMax.x * parentSize.x, anchorMax.y * parentSize.y};
     Vector2 size{amax.x - amin.x + sizeDelta.x, amax.y - amin.y + sizeDelta.y};

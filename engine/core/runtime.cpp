@@ -54,6 +54,7 @@ void Runtime::ComponentList::Compact() {
 }
 
 void Runtime::Register(Component* c) {
+  TreeVersion::Bump();
   c->runtimeIndex_ = static_cast<int>(components_.size());
   components_.push_back(c);
   starts_.Add(c);
@@ -63,6 +64,7 @@ void Runtime::Register(Component* c) {
 }
 
 void Runtime::Unregister(Component* c) {
+  TreeVersion::Bump();
   int i = c->runtimeIndex_;
   if (i >= 0 && i < static_cast<int>(components_.size()) && components_[static_cast<size_t>(i)] == c) {
     components_[static_cast<size_t>(i)] = nullptr;
@@ -86,6 +88,7 @@ void Runtime::Wake(Component* c) {
 
 void Runtime::Activate(Component* c) {
   if (c->enabledCalled() || !c->isActiveAndEnabled()) return;
+  TreeVersion::Bump();
   c->SetFlag(Component::kEnabledCalled, true);
   ++switchingDepth_;
   c->OnEnable();
@@ -94,6 +97,7 @@ void Runtime::Activate(Component* c) {
 
 void Runtime::Deactivate(Component* c) {
   if (!c->enabledCalled()) return;
+  TreeVersion::Bump();
   c->SetFlag(Component::kEnabledCalled, false);
   ++switchingDepth_;
   c->OnDisable();
@@ -157,6 +161,7 @@ void Runtime::DestroyObject(GameObject* go) {
       Component* c = r->components_[i].get();
       if (c->destroyed_) continue;
       c->destroyed_ = true;
+      TreeVersion::Bump();
       if (c->awoken_) {
         ++switchingDepth_;
         c->OnDestroy();
@@ -188,6 +193,7 @@ void Runtime::DestroyComponent(Component* c) {
   }
   Deactivate(c);
   c->destroyed_ = true;
+  TreeVersion::Bump();
   if (auto* b = dynamic_cast<Behaviour*>(c)) {
     StopRoutinesOf(b);
     CancelInvokes(b, nullptr);

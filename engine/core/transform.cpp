@@ -13,13 +13,14 @@ Transform::Transform(const Transform& o)
     : Component(o), localPosition_(o.localPosition_), localRotation_(o.localRotation_), localScale_(o.localScale_) {}
 
 Transform::~Transform() {
+  TreeVersion::Bump();
   if (parent_) std::erase(parent_->children_, this);
   for (Transform* c : children_) c->parent_ = nullptr;
 }
 
 Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
-void Transform::SetPosition(Vector3 p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+void Transform::SetPosition(Vector3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
 Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
@@ -51,6 +52,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
   Vector3 wp = position();
   Quaternion wr = rotation();
   Vector3 ws = lossyScale();
+  TreeVersion::Bump();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = p;
   if (p) p->children_.push_back(this);
@@ -86,6 +88,7 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int i) {
   if (!parent_) return;
+  TreeVersion::Bump();
   auto& s = parent_->children_;
   std::erase(s, this);
   i = std::clamp(i, 0, static_cast<int>(s.size()));

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/treeversion.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
 
@@ -18,11 +19,17 @@ class Transform : public Component {
   ~Transform() override;
 
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    MovedRect();
+  }
   Quaternion localRotation() const { return localRotation_; }
   void SetLocalRotation(Quaternion q) { localRotation_ = q; }
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  void SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    MovedRect();
+  }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
   void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
 
@@ -59,8 +66,15 @@ class Transform : public Component {
   // "a/b/c" by child names.
   Transform* Find(const std::string& path) const;
 
+ protected:
+  explicit Transform(Kind k) : Component(k) {}
+
  private:
   friend class GameObject;
+  // A UI rectangle that moves or scales can change what the pointer is over.
+  void MovedRect() const {
+    if (kind() == Kind::RectTransform) TreeVersion::Bump();
+  }
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();

@@ -13,6 +13,7 @@
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
 #include "engine/core/debug.h"
+#include "engine/core/treeversion.h"
 
 namespace eng {
 
@@ -31,6 +32,18 @@ struct ValueTraits {
     else return f;
   }
   static bool FromValue(const Value& v, F& out);
+};
+
+template <typename F>
+struct ValueTraits<TreeField<F>> {
+  static constexpr bool supported = ValueTraits<F>::supported;
+  static Value ToValue(const TreeField<F>& f) { return ValueTraits<F>::ToValue(f.get()); }
+  static bool FromValue(const Value& v, TreeField<F>& out) {
+    F value = out;
+    if (!ValueTraits<F>::FromValue(v, value)) return false;
+    out = value;
+    return true;
+  }
 };
 
 struct FieldInfo {

@@ -81,12 +81,17 @@ float ParticleSystem::Random01() {
   return static_cast<float>(rng_ >> 8) / static_cast<float>(1u << 24);
 }
 
-void ParticleSystem::SpawnOne() {
+ParticleSystem::Place ParticleSystem::EmitterPlace() const {
+  if (!transform()) return {{0, 0}, 0};
+  Vector3 p = transform()->position();
+  return {{p.x, p.y}, transform()->eulerAngles().z};
+}
+
+void ParticleSystem::SpawnOne(Place at) {
   if (static_cast<int>(particles_.size()) >= maxParticles) return;
   auto pick = [&](MinMax m) { return Lerp(m.min, m.max, Random01()); };
-  Vector3 origin = transform() ? transform()->position() : Vector3{};
-  float turn = transform() ? transform()->eulerAngles().z : 0;
-  float ang = (direction + turn + (Random01() - 0.5f) * spread) * kPi / 180.0f;
+  Vector2 origin = at.origin;
+  float ang = (direction + at.turn + (Random01() - 0.5f) * spread) * kPi / 180.0f;
   Particle p;
   Vector2 dir{std::cos(ang), std::sin(ang)};
   float r = radius * std::sqrt(Random01());
@@ -107,12 +112,37 @@ void ParticleSystem::SpawnOne() {
 }
 
 void ParticleSystem::Emit(int count) {
-  for (int i = 0; i < count; ++i) SpawnOne();
+  CatchUp();
+  Place at = EmitterPlace();
+  for (int i = 0; i < count; ++i) SpawnOne(at);
 }
 
-bool ParticleSystem::isEmitting() const { return playing_; }
+void ParticleSystem::CatchUp() const {
+  if (pending_.empty()) return;
+  // Never a truly const object: components live in their game objects.
+  auto* self = const_cast<ParticleSystem*>(this);
+  std::vector<PendingStep> steps;
+  steps.swap(self->pending_);
+  for (const PendingStep& s : steps) self->Step(s.dt, {s.origin, s.turn});
+}
+
+bool ParticleSystem::isPlaying() const {
+  CatchUp();
+  return playing_;
+}
+bool ParticleSystem::isEmitting() const { return isPlaying(); }
+int ParticleSystem::particleCount() const { return static_cast<int>(particles().size()); }
+float ParticleSystem::time() const {
+  CatchUp();
+  return time_;
+}
+const std::vector<ParticleSystem::Particle>& ParticleSystem::particles() const {
+  CatchUp();
+  return particles_;
+}
 
 void ParticleSystem::Play(bool withChildren) {
+  CatchUp();
   playing_ = true;
   time_ = 0;
   emitCarry_ = 0;
@@ -123,6 +153,7 @@ void ParticleSystem::Play(bool withChildren) {
 }
 
 void ParticleSystem::Stop(bool withChildren, bool clear) {
+  CatchUp();
   playing_ = false;
   if (clear) particles_.clear();
   if (withChildren && gameObject())
@@ -131,6 +162,7 @@ void ParticleSystem::Stop(bool withChildren, bool clear) {
 }
 
 void ParticleSystem::Clear(bool withChildren) {
+  CatchUp();
   particles_.clear();
   if (withChildren && gameObject())
     for (ParticleSystem* c : gameObject()->GetComponentsInChildren<ParticleSystem>())
@@ -138,6 +170,7 @@ void ParticleSystem::Clear(bool withChildren) {
 }
 
 bool ParticleSystem::IsAlive(bool withChildren) const {
+  CatchUp();
   if (playing_ || !particles_.empty()) return true;
   if (withChildren && gameObject())
     for (ParticleSystem* c : gameObject()->GetComponentsInChildren<ParticleSystem>())
@@ -146,11 +179,16 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
 }
 
 void ParticleSystem::Simulate(float dt) {
+  CatchUp();
+  Step(dt, EmitterPlace());
+}
+
+void ParticleSystem::Step(float dt, Place at) {
   if (dt < 0) dt = 0;
   if (playing_) {
     if (!burstDone_) {
       burstDone_ = true;
-      Emit(burstCount);
+      for (int i = 0; i < burstCount; ++i) SpawnOne(at);
     }
     float before = time_;
     time_ += dt;
@@ -158,7 +196,7 @@ void ParticleSystem::Simulate(float dt) {
     emitCarry_ += rateOverTime * emitFor;
     int n = static_cast<int>(emitCarry_);
     emitCarry_ -= static_cast<float>(n);
-    Emit(n);
+    for (int i = 0; i < n; ++i) SpawnOne(at);
     if (time_ >= duration) {
       if (loop) {
         time_ = duration > 0 ? std::fmod(time_, duration) : 0;
@@ -183,9 +221,15 @@ void ParticleSystem::Awake() {
   if (playOnAwake) Play(false);
 }
 
-void ParticleSystem::Update() { Simulate(useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime); }
+void ParticleSystem::Update() {
+  if (!playing_ && particles_.empty() && pending_.empty()) return;  // nothing out, nothing to come
+  Place at = EmitterPlace();
+  pending_.push_back({useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime, at.origin, at.turn});
+  if (pending_.size() >= kMaxPending) CatchUp();
+}
 
 bool ParticleSystem::WorldBounds(Rect& out) const {
+  CatchUp();
   if (particles_.empty()) {
     out = {1e30f, 1e30f, 0, 0};  // nothing to draw anywhere
     return true;
@@ -203,6 +247,7 @@ bool ParticleSystem::WorldBounds(Rect& out) const {
 }
 
 void ParticleSystem::Draw(Painter& painter, const Camera&) {
+  CatchUp();
   for (const Particle& p : particles_) {
     float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
     Color c = p.color * colorOverLifetime.Evaluate(t);

@@ -51,8 +51,11 @@ enum class ParticlePreset : uint8_t {
   Confetti,
 };
 
-// Bursts and streams of simple particles, simulated each frame in world space
-// and drawn as soft shapes. Emission lasts `duration` (or forever when
+// Bursts and streams of simple particles in world space, drawn as soft
+// shapes. Each frame's step is noted (with where the emitter stood) and
+// simulated when something draws or asks about the particles, so a run that
+// draws nothing (headless) does no particle work, and a picture taken later
+// shows exactly what stepping every frame would have shown. Emission lasts `duration` (or forever when
 // `loop`); IsAlive() is true while emitting or while particles remain.
 class ParticleSystem : public Renderer {
   ENG_COMPONENT(ParticleSystem)
@@ -101,11 +104,11 @@ class ParticleSystem : public Renderer {
   // Emits n particles now, whether playing or not.
   void Emit(int count);
   bool IsAlive(bool withChildren = true) const;
-  bool isPlaying() const { return playing_; }
+  bool isPlaying() const;
   bool isEmitting() const;
-  int particleCount() const { return static_cast<int>(particles_.size()); }
-  float time() const { return time_; }
-  const std::vector<Particle>& particles() const { return particles_; }
+  int particleCount() const;
+  float time() const;
+  const std::vector<Particle>& particles() const;
 
   void ApplyPreset(ParticlePreset preset);
   // A new object at `position` with a system set up from the preset (the
@@ -113,7 +116,7 @@ class ParticleSystem : public Renderer {
   static ParticleSystem* CreateEffect(ParticlePreset preset, Vector3 position, Transform* parent = nullptr);
   static const char* PresetName(ParticlePreset preset);
 
-  // Advances by dt seconds (the frame loop calls it from Update).
+  // Advances by dt seconds now (Update notes its frames for later instead).
   void Simulate(float dt);
 
   void Awake() override;
@@ -122,8 +125,25 @@ class ParticleSystem : public Renderer {
   bool WorldBounds(Rect& out) const override;
 
  private:
+  // Where the emitter stood during a frame not yet simulated.
+  struct PendingStep {
+    float dt;
+    Vector2 origin;
+    float turn;
+  };
+  // Past this many noted frames (10 s) they are simulated, to bound memory.
+  static constexpr size_t kMaxPending = 600;
+  struct Place {
+    Vector2 origin;
+    float turn;
+  };
+  Place EmitterPlace() const;
+  // Simulates the noted frames; observers call it first, so it is const.
+  void CatchUp() const;
+  void Step(float dt, Place at);
   float Random01();
-  void SpawnOne();
+  void SpawnOne(Place at);
+  std::vector<PendingStep> pending_;
   std::vector<Particle> particles_;
   float time_ = 0;
   float emitCarry_ = 0;

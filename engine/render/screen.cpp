@@ -2,11 +2,24 @@
 
 #include <cmath>
 
+#include "engine/core/treeversion.h"
+
 namespace eng {
 
 void Screen::SetSize(int w, int h) {
-  width_ = w > 0 ? w : 1;
-  height_ = h > 0 ? h : 1;
+  w = w > 0 ? w : 1;
+  h = h > 0 ? h : 1;
+  if (w == width_ && h == height_) return;
+  width_ = w;
+  height_ = h;
+  TreeVersion::Bump();  // canvases scale to the screen
+}
+
+void Screen::SetGameAspect(float aspect) {
+  aspect = aspect < 0 ? 0 : aspect;
+  if (aspect == gameAspect_) return;
+  gameAspect_ = aspect;
+  TreeVersion::Bump();
 }
 
 Rect Screen::gameViewRect() {

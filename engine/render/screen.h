@@ -25,7 +25,7 @@ class Screen {
   // The game view keeps this aspect inside the target (bars above and below
   // or left and right); 0 uses the whole target. Default 16:9.
   static float gameAspect() { return gameAspect_; }
-  static void SetGameAspect(float aspect) { gameAspect_ = aspect < 0 ? 0 : aspect; }
+  static void SetGameAspect(float aspect);
 
   // The game view in screen coordinates (bottom-left origin), whole pixels.
   static Rect gameViewRect();

@@ -62,7 +62,7 @@ Rect Canvas::RectOf(const RectTransform* rt) {
     const RectTransform* r = *it;
     Rect local = r->RectIn(size);
     Vector3 s = r->localScale();
-    Vector2 pivotOffset{local.width * r->pivot.x, local.height * r->pivot.y};
+    Vector2 pivotOffset{local.width * r->pivot->x, local.height * r->pivot->y};
     Vector2 pivotPos{local.x + pivotOffset.x, local.y + pivotOffset.y};
     origin = {origin.x + scale.x * (pivotPos.x - s.x * pivotOffset.x),
               origin.y + scale.y * (pivotPos.y - s.y * pivotOffset.y)};

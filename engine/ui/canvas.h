@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/component.h"
+#include "engine/core/treeversion.h"
 #include "engine/math/rect.h"
 #include "engine/math/vector2.h"
 
@@ -19,8 +20,10 @@ class Canvas : public Behaviour {
  public:
   enum class RenderMode { ScreenSpaceOverlay };
 
+  Canvas() : Behaviour(Kind::Canvas) {}
+
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
-  int sortingOrder = 0;
+  TreeField<int> sortingOrder = 0;
   Vector2 referenceResolution{1920, 1080};
 
   // Canvas units per screen pixel inverse: screen = canvas * scaleFactor().

@@ -10,8 +10,10 @@ CanvasGroup::Combined CanvasGroup::For(const GameObject* go) {
   Combined out;
   for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
     bool stop = false;
-    for (CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>()) {
-      if (!g->enabled()) continue;
+    for (auto& c : t->gameObject()->components()) {
+      if (c->kind() != Kind::CanvasGroup) continue;  // no casts: buttons ask this every frame
+      auto* g = static_cast<CanvasGroup*>(c.get());
+      if (g->destroyed() || !g->enabled()) continue;
       out.alpha *= g->alpha;
       out.interactable = out.interactable && g->interactable;
       out.blocksRaycasts = out.blocksRaycasts && g->blocksRaycasts;

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/component.h"
+#include "engine/core/treeversion.h"
 
 namespace eng {
 
@@ -12,10 +13,12 @@ class CanvasGroup : public Behaviour {
   ENG_COMPONENT(CanvasGroup)
 
  public:
+  CanvasGroup() : Behaviour(Kind::CanvasGroup) {}
+
   float alpha = 1;
   bool interactable = true;
-  bool blocksRaycasts = true;
-  bool ignoreParentGroups = false;
+  TreeField<bool> blocksRaycasts = true;
+  TreeField<bool> ignoreParentGroups = false;
 
   // The combined effect of every group on `go` and its parents.
   struct Combined {

@@ -4,7 +4,9 @@
 
 #include "engine/core/gameobject.h"
 #include "engine/core/transform.h"
+#include "engine/core/treeversion.h"
 #include "engine/input/input.h"
+#include "engine/time/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvasgroup.h"
 #include "engine/ui/graphic.h"
@@ -68,8 +70,14 @@ std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screenPos) const {
 }
 
 GameObject* EventSystem::RaycastScreenPoint(Vector2 screenPos) const {
+  const int64_t frame = Time::frameCount;
+  const uint64_t version = TreeVersion::current();
+  for (const CachedHit& c : hitCache_)
+    if (c.frame == frame && c.version == version && c.point.x == screenPos.x && c.point.y == screenPos.y) return c.hit;
   auto hits = RaycastAll(screenPos);
-  return hits.empty() ? nullptr : hits.front()->gameObject();
+  GameObject* hit = hits.empty() ? nullptr : hits.front()->gameObject();
+  hitCache_[nextCacheSlot_++ % hitCache_.size()] = {frame, version, screenPos, hit};
+  return hit;
 }
 
 bool EventSystem::IsPointerOverGameObject() const { return RaycastScreenPoint(Input::pointerPosition()) != nullptr; }
@@ -91,6 +99,7 @@ void EventSystem::Reset() {
   clickTarget_.Reset();
   hover_.Reset();
   pressPointerId_ = -1;
+  hitCache_ = {};
 }
 
 void EventSystem::Process() {

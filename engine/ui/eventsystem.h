@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -32,6 +34,8 @@ class EventSystem {
   bool IsPointerOverGameObject(int pointerId) const;
 
   // The topmost raycast-target graphic's object at a screen point, or null.
+  // Worked out once per frame per point: later questions in the same frame
+  // are answered from memory until the object tree changes.
   GameObject* RaycastScreenPoint(Vector2 screenPos) const;
   // Every hit at a screen point, topmost first.
   std::vector<Graphic*> RaycastAll(Vector2 screenPos) const;
@@ -53,6 +57,17 @@ class EventSystem {
   Ref<GameObject> hover_;
   Vector2 pressPosition_;
   int pressPointerId_ = -1;
+
+  // The last few answers of RaycastScreenPoint. A raw pointer is safe: any
+  // destruction moves the tree version on, which retires the answer.
+  struct CachedHit {
+    int64_t frame = -1;
+    uint64_t version = 0;
+    Vector2 point;
+    GameObject* hit = nullptr;
+  };
+  mutable std::array<CachedHit, 4> hitCache_{};
+  mutable size_t nextCacheSlot_ = 0;
 };
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/component.h"
+#include "engine/core/treeversion.h"
 #include "engine/math/color.h"
 #include "engine/math/rect.h"
 
@@ -14,8 +15,10 @@ class Painter;
 // set, catch the pointer inside their rectangle.
 class Graphic : public Behaviour {
  public:
+  Graphic() : Behaviour(Kind::Graphic) {}
+
   Color color = Color::white();
-  bool raycastTarget = true;
+  TreeField<bool> raycastTarget = true;
 
   RectTransform* rectTransform() const;
   // The outermost canvas among this object and its parents, or null.

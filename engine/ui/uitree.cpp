@@ -31,7 +31,7 @@ struct Frame {
 Frame Child(const Frame& parent, const RectTransform* r) {
   Rect local = r->RectIn(parent.size);
   Vector3 s = r->localScale();
-  Vector2 pivotOffset{local.width * r->pivot.x, local.height * r->pivot.y};
+  Vector2 pivotOffset{local.width * r->pivot->x, local.height * r->pivot->y};
   Vector2 pivotPos{local.x + pivotOffset.x, local.y + pivotOffset.y};
   Frame f;
   f.origin = {parent.origin.x + parent.scale.x * (pivotPos.x - s.x * pivotOffset.x),
@@ -44,26 +44,31 @@ Frame Child(const Frame& parent, const RectTransform* r) {
 void Walk(const GameObject* go, Frame frame, CanvasGroup::Combined groups, bool root,
           std::vector<GraphicEntry>& out) {
   if (!go->activeInHierarchy()) return;
-  if (!root)
-    if (auto* rt = dynamic_cast<const RectTransform*>(go->transform())) frame = Child(frame, rt);
+  // Kinds instead of casts: this runs over every object under every canvas.
+  const Transform* t = go->transform();
+  if (!root && t->kind() == Component::Kind::RectTransform) frame = Child(frame, static_cast<const RectTransform*>(t));
   for (auto& c : go->components()) {
-    auto* g = dynamic_cast<CanvasGroup*>(c.get());
-    if (!g || !g->IsAlive() || !g->enabled()) continue;
+    if (c->kind() != Component::Kind::CanvasGroup) continue;
+    auto* g = static_cast<CanvasGroup*>(c.get());
+    if (!g->IsAlive() || !g->enabled()) continue;
     if (g->ignoreParentGroups) groups = {};
     groups.alpha *= g->alpha;
     groups.interactable = groups.interactable && g->interactable;
     groups.blocksRaycasts = groups.blocksRaycasts && g->blocksRaycasts;
   }
   Rect rect{frame.origin.x, frame.origin.y, frame.size.x * frame.scale.x, frame.size.y * frame.scale.y};
-  for (auto& c : go->components())
-    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->IsAlive() && g->enabled())
-      out.push_back({g, rect, groups.alpha, groups.blocksRaycasts});
+  for (auto& c : go->components()) {
+    if (c->kind() != Component::Kind::Graphic) continue;
+    auto* g = static_cast<Graphic*>(c.get());
+    if (g->IsAlive() && g->enabled()) out.push_back({g, rect, groups.alpha, groups.blocksRaycasts});
+  }
   for (Transform* child : go->transform()->children()) Walk(child->gameObject(), frame, groups, false, out);
 }
 
 bool HasCanvasAbove(const Canvas* c) {
   for (Transform* t = c->transform()->parent(); t; t = t->parent())
-    if (t->gameObject()->GetComponent<Canvas>()) return true;
+    for (auto& comp : t->gameObject()->components())
+      if (comp->kind() == Component::Kind::Canvas) return true;
   return false;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/linerenderer.h"
 #include "engine/render/painter.h"
+#include "engine/render/particlesystem.h"
 #include "engine/render/rendersystem.h"
 #include "engine/render/screen.h"
 #include "engine/render/spriterenderer.h"
@@ -51,6 +52,27 @@ struct TinyScene {
     return t.GetPixel(static_cast<int>(p.x), static_cast<int>(p.y));
   }
 };
+
+// Headless frames draw nothing, so particles wait to be simulated; a picture
+// taken afterwards must still show them where they have flown to.
+TEST(RenderOffscreen, APictureAfterUndrawnFramesShowsParticlesWhereTheyFlew) {
+  TinyScene s;
+  auto* ps = GameObject::Create("Puffs")->AddComponent<ParticleSystem>();
+  ps->Stop();  // only the one emitted by hand
+  ps->startLifetime = 5;
+  ps->startSpeed = 2;
+  ps->spread = 0;
+  ps->direction = 0;  // straight along +x
+  ps->startSize = 1.5f;
+  ps->startColor = Color::red();
+  ps->Emit(1);
+  s.h.Advance(1.0f);  // 2 units along x
+  OffscreenTarget t(320, 180);
+  ASSERT_TRUE(t.valid());
+  t.RenderFrame();
+  EXPECT_TRUE(SameColor(TinyScene::At(t, {2, 0}), Color::red()));
+  EXPECT_TRUE(SameColor(TinyScene::At(t, {0, 0}), Color::blue()));
+}
 
 TEST(RenderOffscreen, BoxesLinesAndBackgroundLandWhereTheCameraSaysInSortedOrder) {
   TinyScene s;

@@ -314,3 +314,72 @@ TEST(UiEvents, HandlerThatDestroysItsObjectOnReleaseEndsTheClickQuietly) {
   EXPECT_FALSE(alive);
   EXPECT_EQ(EventSystem::current()->currentPressed(), nullptr);
 }
+
+// What the pointer is over is worked out once per frame and kept; every kind
+// of change that can move, show, hide or re-order a target must retire that
+// answer at once, within the same frame.
+TEST(UiEvents, AChangeInTheSameFrameIsSeenByTheNextQuestion) {
+  struct Case {
+    const char* name;
+    bool overBefore;
+    void (*change)(UiRig&, GameObject* widget, GameObject* panel);
+  };
+  auto rt = [](GameObject* go) { return static_cast<RectTransform*>(go->transform()); };
+  static decltype(rt) R = rt;
+  const Case cases[] = {
+      {"a panel is shown", false, [](UiRig&, GameObject*, GameObject* p) { p->SetActive(true); }},
+      {"the widget is hidden", true, [](UiRig&, GameObject* w, GameObject*) { w->SetActive(false); }},
+      {"its image is disabled", true, [](UiRig&, GameObject* w, GameObject*) { w->GetComponent<Image>()->SetEnabled(false); }},
+      {"it stops being a target", true, [](UiRig&, GameObject* w, GameObject*) { w->GetComponent<Image>()->raycastTarget = false; }},
+      {"a group lets rays through", true,
+       [](UiRig&, GameObject* w, GameObject*) { w->AddComponent<CanvasGroup>()->blocksRaycasts = false; }},
+      {"it moves away", true, [](UiRig&, GameObject* w, GameObject*) { R(w)->SetAnchoredPosition({1500, 900}); }},
+      {"it shrinks", true, [](UiRig&, GameObject* w, GameObject*) { R(w)->sizeDelta = {10, 10}; }},
+      {"it is scaled down", true, [](UiRig&, GameObject* w, GameObject*) { R(w)->SetLocalScale({0.05f, 0.05f, 1}); }},
+      {"its anchors move", true, [](UiRig&, GameObject* w, GameObject*) { R(w)->anchorMin = R(w)->anchorMax = {1, 1}; }},
+      {"it is destroyed at once", true, [](UiRig&, GameObject* w, GameObject*) { DestroyImmediate(w); }},
+      {"its canvas is disabled", true, [](UiRig& ui, GameObject*, GameObject*) { ui.canvas->SetEnabled(false); }},
+      {"the screen halves", true, [](UiRig&, GameObject*, GameObject*) { Screen::SetSize(960, 540); }},
+  };
+  for (const Case& c : cases) {
+    UiRig ui;
+    GameObject* widget = ui.Widget("W", nullptr, {520, 500});
+    GameObject* panel = ui.Widget("Panel", nullptr, {900, 700}, {900, 600});
+    panel->SetActive(false);
+    if (!c.overBefore) widget->SetActive(false);
+    ASSERT_EQ(ui.Over({600, 500}), c.overBefore) << c.name;  // off the centre, so shrinking uncovers it
+    ASSERT_EQ(EventSystem::current()->IsPointerOverGameObject(), c.overBefore) << c.name << " (asked again)";
+    c.change(ui, widget, panel);
+    EXPECT_EQ(EventSystem::current()->IsPointerOverGameObject(), !c.overBefore) << c.name;
+  }
+}
+
+namespace {
+// Asks in Update, after the event pass of the same frame ran the click.
+struct HitAsker : Behaviour {
+  ENG_COMPONENT(HitAsker)
+ public:
+  GameObject* hit = nullptr;
+  void Update() override { hit = EventSystem::current()->RaycastScreenPoint(Input::pointerPosition()); }
+};
+}  // namespace
+
+TEST(UiEvents, APanelShownByAClickHandlerIsWhatTheRestOfTheFrameSees) {
+  UiRig ui;
+  GameObject* w = ui.Widget("Open", nullptr, {300, 300});
+  auto* button = w->AddComponent<Button>();
+  GameObject* panel = ui.Widget("Panel", nullptr, {300, 300}, {600, 400});  // covers the button
+  panel->SetActive(false);
+  button->onClick.AddListener([panel] { panel->SetActive(true); });
+  auto* asker = GameObject::Create("Asker")->AddComponent<HitAsker>();
+  ui.h.PointerDown({300, 300});
+  ui.h.Step();
+  ASSERT_EQ(asker->hit, w);
+  // The release is looked up at the button (and remembered), the click opens
+  // the panel over it, and the same point asked again later that frame
+  // must find the panel.
+  ui.h.PointerUp({300, 300});
+  ui.h.Step();
+  ASSERT_TRUE(panel->activeSelf());
+  EXPECT_EQ(asker->hit, panel);
+}
