@@ -54,7 +54,7 @@ void LineRenderer::Draw(Painter& p, const Camera&) {
   if (points_.size() < 2) return;
   auto pts3 = WorldPoints();
   std::vector<Vector2> pts(pts3.begin(), pts3.end());
-  p.Polyline(pts, startWidth, endWidth, startColor, endColor, loop, roundCaps);
+  p.Polyline(pts, startWidth, endWidth, startColor * material.color, endColor * material.color, loop, roundCaps);
 }
 
 ENG_REGISTER(Engine, "eng", LineRenderer, eng::Behaviour) {

@@ -4,6 +4,7 @@
 
 #include "engine/math/color.h"
 #include "engine/math/vector3.h"
+#include "engine/render/material.h"
 #include "engine/render/renderer.h"
 
 namespace eng {
@@ -34,8 +35,8 @@ class LineRenderer : public Renderer {
   bool useWorldSpace = true;
   bool loop = false;       // joins the last point back to the first
   bool roundCaps = false;
-  // Kept for scene set-up code; lines are drawn with plain colour.
-  std::string materialName;
+  // Tints both colours.
+  Material material;
   LineTextureMode textureMode = LineTextureMode::Stretch;
   bool castShadows = false;
   bool receiveShadows = false;

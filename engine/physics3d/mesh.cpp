@@ -1,0 +1,12 @@
+#include "engine/physics3d/mesh.h"
+
+namespace eng {
+
+Bounds Mesh::bounds() const {
+  if (vertices.empty()) return {};
+  Bounds b(vertices[0], Vector3::zero());
+  for (const Vector3& v : vertices) b.Encapsulate(v);
+  return b;
+}
+
+}  // namespace eng
