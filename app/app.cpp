@@ -33,6 +33,7 @@
 #include "game/automation/tools.h"
 #include "game/localization/chinesecharcterextractor.h"
 #include "game/localization/languageselector.h"
+#include "tools/debugdraw/compositeauthoring.h"
 
 namespace app {
 
@@ -143,6 +144,7 @@ std::string GameDataDirectory(const Options& o) {
 int Run(const Options& o, const std::string& program) {
   using namespace eng;
   if (o.Has("--extract-chars")) return RunExtractChars(o.Get("--extract-chars"));
+  if (o.Has("--convert-composites")) return debugdraw::ConvertComposites(o.Get("--convert-composites"), std::cout, std::cerr);
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
   // Scripts, replays and level checks always run headless, and never on the

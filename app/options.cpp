@@ -86,6 +86,7 @@ std::vector<Flag>& Table() {
       {"--record", "FILE", "record the shots of each level played into a replay file", {}, false},
       {"--verify-levels", "[MODE]", "play the stored solution of every level (of one mode, or all)", {}, true, true},
       {"--json", "", "print the tools' reports as JSON", {}, true},
+      {"--convert-composites", "LEVELFILE", "save the outline paths of a level file's tile walls into it, for rebuilding them as polygons", {}, false},
       {"--extract-chars", "FILE", "print the Chinese characters of a text file in order of first appearance (- reads standard input)", {}, false},
       {"--version", "", "print the version and exit", [](Options& o, const std::string&) {
          o.version = true;

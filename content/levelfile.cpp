@@ -214,19 +214,46 @@ void ReadFireArea(Reader& r, const json& root, LevelData& d) {
   r.Size(f, "fireArea", d.fireSize, true);
 }
 
-void ReadWallPoints(Reader& r, const json& v, const std::string& f, Wall& w) {
-  const json& pts = v["points"];
-  if (!pts.is_array()) r.Fail(f + ".points", "must be a list of [x, y]");
-  else if (pts.size() < 3) r.Fail(f + ".points", "needs at least 3 points");
-  else if (pts.size() > kMaxPolygonPoints)
-    r.Fail(f + ".points", "has " + std::to_string(pts.size()) + " points; at most " + std::to_string(kMaxPolygonPoints) +
-                              " are allowed");
+// A list of [x, y] points of `lo` to `hi` points.
+void ReadPointList(Reader& r, const json& pts, const std::string& f, size_t lo, size_t hi, std::vector<eng::Vector2>& out) {
+  if (!pts.is_array()) r.Fail(f, "must be a list of [x, y]");
+  else if (pts.size() < lo) r.Fail(f, "needs at least " + std::to_string(lo) + " points");
+  else if (pts.size() > hi)
+    r.Fail(f, "has " + std::to_string(pts.size()) + " points; at most " + std::to_string(hi) + " are allowed");
   else
     for (size_t k = 0; k < pts.size() && !r.fault; ++k) {
       eng::Vector2 p;
-      if (r.Point(pts[k], f + ".points[" + std::to_string(k) + "]", p)) w.points.push_back(p);
+      if (r.Point(pts[k], f + "[" + std::to_string(k) + "]", p)) out.push_back(p);
     }
+}
+
+void ReadWallPoints(Reader& r, const json& v, const std::string& f, Wall& w) {
+  ReadPointList(r, v["points"], f + ".points", 3, kMaxPolygonPoints, w.points);
   if (v.contains("w") || v.contains("h")) r.Fail(f, "takes either points or w and h, not both");
+}
+
+void ReadSavedPaths(Reader& r, const json& v, const std::string& f, Wall& w) {
+  r.Each(v, "savedPaths", kMaxTilePaths, [&](const json& s, const std::string& sf) {
+    Wall::SavedPath saved;
+    if (!r.Object(s, f + "." + sf)) return;
+    if (!s.contains("points")) r.Fail(f + "." + sf + ".points", "is missing");
+    else ReadPointList(r, s["points"], f + "." + sf + ".points", 0, kMaxTilePathPoints + 1, saved.points);
+    r.Bool(s, "closed", f + "." + sf + ".closed", saved.closed);
+    w.savedPaths.push_back(std::move(saved));
+  });
+}
+
+// A wall built from tiles: its outline paths, and what the authoring command saved.
+void ReadWallPaths(Reader& r, const json& v, const std::string& f, Wall& w) {
+  r.Each(v, "paths", kMaxTilePaths, [&](const json& path, const std::string& pf) {
+    w.paths.emplace_back();
+    ReadPointList(r, path, f + "." + pf, 3, kMaxTilePathPoints, w.paths.back());
+  });
+  if (!r.fault && w.paths.empty()) r.Fail(f + ".paths", "needs at least one path");
+  ReadSavedPaths(r, v, f, w);
+  r.Bool(v, "precisionFix", f + ".precisionFix", w.precisionFix);
+  r.Integer(v, "decimalPlaces", f + ".decimalPlaces", w.decimalPlaces, false, 1, 6);
+  if (v.contains("points") || v.contains("w") || v.contains("h")) r.Fail(f, "takes one of paths, points, or w and h");
 }
 
 void ReadWalls(Reader& r, const json& root, LevelData& d) {
@@ -238,8 +265,11 @@ void ReadWalls(Reader& r, const json& root, LevelData& d) {
     r.Text(v, "look", f + ".look", w.look, false);
     if (w.look != "brick" && w.look != "concrete" && w.look != "metal" && w.look != "ground" && w.look != "wood")
       r.Fail(f + ".look", "must be brick, concrete, metal, wood or ground");
-    if (v.contains("points")) ReadWallPoints(r, v, f, w);
+    if (v.contains("paths")) ReadWallPaths(r, v, f, w);
+    else if (v.contains("points")) ReadWallPoints(r, v, f, w);
     else r.Size(v, f, w.size, true);
+    for (const char* key : {"savedPaths", "precisionFix", "decimalPlaces"})
+      if (!v.contains("paths") && v.contains(key)) r.Fail(f + "." + key, "is for walls with paths only");
     d.walls.push_back(std::move(w));
   });
 }

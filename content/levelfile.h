@@ -19,6 +19,8 @@ inline constexpr int kFormat = 1;
 inline constexpr float kMaxCoordinate = 1000;  // world units from the origin
 inline constexpr int kMaxShots = 10;
 inline constexpr int kMaxPolygonPoints = 32;
+inline constexpr int kMaxTilePaths = 32;
+inline constexpr int kMaxTilePathPoints = 256;
 
 struct Placed {
   std::string id;  // empty when nothing refers to it
@@ -31,6 +33,18 @@ struct Wall : Placed {
   std::string look = "brick";
   eng::Vector2 size{1, 0.3f};
   std::vector<eng::Vector2> points;  // a polygon (relative to pos) instead of a box
+  // Built from tiles: the merged outline paths of a composite collider
+  // (relative to pos), instead of a box or a polygon.
+  std::vector<std::vector<eng::Vector2>> paths;
+  // Tile walls: the outline kept by `ricochet --convert-composites`, for
+  // rebuilding the wall as one rounded polygon.
+  struct SavedPath {
+    std::vector<eng::Vector2> points;
+    bool closed = false;
+  };
+  std::vector<SavedPath> savedPaths;
+  bool precisionFix = true;
+  int decimalPlaces = 3;
 };
 
 struct Box : Placed {

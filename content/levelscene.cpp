@@ -19,6 +19,7 @@
 #include "game/menu/chapterpanelmanager.h"
 #include "game/menu/stardisplay.h"
 #include "game/weapons/inputmanager.h"
+#include "tools/debugdraw/collideroverlay.h"
 
 using namespace eng;
 using namespace uikit;
@@ -31,6 +32,7 @@ void BuildWorld(LevelSceneParts&) {
   CreateMainCamera(Color::Hex(0x9fd1f2), Color::Hex(0x4f8fd0));
 
   AddLevelShortcuts();
+  debugdraw::AddColliderOverlay();
   auto* input = GameObject::Create("InputManager");
   input->AddComponent<PlayerInput>();
   input->AddComponent<InputManager>();

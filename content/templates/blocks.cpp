@@ -6,6 +6,7 @@
 #include "engine/core/gameobject.h"
 #include "engine/physics/physics.h"
 #include "engine/render/spriterenderer.h"
+#include "tools/debugdraw/compositetopolygonconverter.h"
 
 using namespace eng;
 
@@ -34,6 +35,21 @@ Sprite PolygonSprite(const std::string& name, const std::vector<Vector2>& pts, c
   return Sprite::FromShapes(name, size, {Shape::Polygon(local, fill).Outlined(kInk, 0.05f)}, pivot);
 }
 
+// A wall built from tiles collides as the composite of their outline paths;
+// the converter keeps the outline saved for rebuilding it as one polygon.
+void BuildTiles(GameObject* wall, const levelfile::Wall& desc) {
+  wall->AddComponent<TilemapCollider2D>()->SetUsedByComposite(true);
+  auto* composite = wall->AddComponent<CompositeCollider2D>(desc.paths);
+  composite->SetGeometryType(CompositeCollider2D::GeometryType::Polygons);
+  auto* converter = wall->AddComponent<CompositeToPolygonConverter>();
+  converter->enablePrecisionFix = desc.precisionFix;
+  converter->decimalPlaces = desc.decimalPlaces;
+  for (const auto& saved : desc.savedPaths) converter->savedPaths.push_back({saved.points, saved.closed});
+  for (size_t i = 0; i < desc.paths.size(); ++i) {
+    auto* piece = GameObject::Create("Tiles " + std::to_string(i), wall->transform());
+    AddSprite(piece, PolygonSprite(wall->name() + " " + std::to_string(i), desc.paths[i], desc.look), {}, 0);
+  }
+}
 
 }  // namespace
 
@@ -44,7 +60,9 @@ GameObject* BuildWall(Transform* parent, const levelfile::Wall& desc, const std:
   wall->SetLayer(Layers::Level);
   wall->transform()->SetPosition({desc.pos.x, desc.pos.y, 0});
   wall->transform()->SetEulerAngles({0, 0, desc.angle});
-  if (!desc.points.empty()) {
+  if (!desc.paths.empty()) {
+    BuildTiles(wall, desc);
+  } else if (!desc.points.empty()) {
     wall->AddComponent<PolygonCollider2D>(std::vector<std::vector<Vector2>>{desc.points});
     AddSprite(wall, PolygonSprite(wall->name(), desc.points, desc.look), {}, 0);
   } else {
