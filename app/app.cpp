@@ -73,6 +73,7 @@ automation::ToolOptions ToolsOf(const Options& o) {
   t.script = o.Get("--script");
   t.replay = o.Get("--replay");
   t.record = o.Get("--record");
+  t.outDir = o.Get("--out");
   t.verify = o.Has("--verify-levels");
   t.verifyMode = o.Get("--verify-levels");
   t.json = o.Has("--json");

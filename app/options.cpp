@@ -84,6 +84,7 @@ std::vector<Flag>& Table() {
       {"--script", "FILE|-", "run a JSON script of steps against the game (- reads standard input)", {}, true},
       {"--replay", "FILE", "play a recorded replay; print its outcome and physics hash", {}, true},
       {"--record", "FILE", "record the shots of each level played into a replay file", {}, false},
+      {"--out", "DIR", "the folder a script's screenshots are written under (default: the working folder)", {}, false},
       {"--verify-levels", "[MODE]", "play the stored solution of every level (of one mode, or all)", {}, true, true},
       {"--json", "", "print the tools' reports as JSON", {}, true},
       {"--convert-composites", "LEVELFILE", "save the outline paths of a level file's tile walls into it, for rebuilding them as polygons", {}, false},

@@ -1,6 +1,8 @@
 #include "engine/automation/scriptrunner.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -231,6 +233,43 @@ bool ScriptRunner::Start(const Json& start, std::string& error) {
   return false;
 }
 
+void ScriptRunner::SetOutputFolder(const std::string& dir) { outDir_ = dir.empty() ? "." : dir; }
+
+// A script names its files relative to the output folder and cannot reach
+// out of it: no absolute paths, no "..", and no link inside it that leads
+// elsewhere. Folders are created only inside it.
+bool ScriptRunner::OutputPath(const std::string& file, std::string& path, std::string& error) const {
+  namespace fs = std::filesystem;
+  fs::path rel(file);
+  bool escapes = file.empty() || rel.has_root_path();
+  for (const auto& part : rel) escapes = escapes || part == "..";
+  if (escapes) {
+    error = "'file' must be a relative path inside the output folder " + outDir_ + " (no '..')";
+    return false;
+  }
+  auto outside = [&] {
+    error = "'file' must lead to a folder inside the output folder " + outDir_;
+    return false;
+  };
+  std::error_code ec;
+  fs::create_directories(outDir_, ec);
+  fs::path root = fs::canonical(outDir_, ec);
+  if (ec) return outside();
+  // One folder at a time, so a link met on the way is seen before anything
+  // is created through it.
+  fs::path cur = root;
+  for (const auto& part : rel.parent_path()) {
+    cur /= part;
+    if (!fs::exists(cur, ec)) fs::create_directory(cur, ec);
+    cur = fs::canonical(cur, ec);
+    auto [r, c] = std::mismatch(root.begin(), root.end(), cur.begin(), cur.end());
+    if (ec || r != root.end() || !fs::is_directory(cur, ec)) return outside();
+  }
+  fs::path full = cur / rel.filename();
+  path = full.string();
+  return true;
+}
+
 int ScriptRunner::RunFile(const std::string& path) {
   source_ = path == "-" ? "standard input" : path;
   std::stringstream buf;
@@ -365,7 +404,9 @@ int ScriptRunner::RunStep(const Json& step, size_t index) {
     if (!step.contains("file") || !step["file"].is_string()) return fail("needs 'file'");
     int w = step.value("width", Screen::width()), h = step.value("height", Screen::height());
     if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return fail("width and height must be 1..8192");
-    if (!RenderToPng(step["file"].get<std::string>(), w, h)) return fail("could not write the picture");
+    std::string path;
+    if (!OutputPath(step["file"].get<std::string>(), path, error)) return fail(error);
+    if (!RenderToPng(path, w, h)) return fail("could not write the picture to " + path);
   } else if (name == "dump") {
     out_ << Dump(step).dump() << std::endl;
   } else if (name == "expect") {

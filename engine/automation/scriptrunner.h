@@ -41,6 +41,9 @@ class ScriptRunner {
   ~ScriptRunner();
   int Run(const std::string& scriptText);
   int RunFile(const std::string& path);  // "-" reads standard input
+  // The folder a script's files go under (screenshots); the working folder
+  // unless set. Steps cannot write anywhere else.
+  void SetOutputFolder(const std::string& dir);
 
   void StepFrames(int frames);
   float frameSeconds() const { return frameSeconds_; }
@@ -51,9 +54,11 @@ class ScriptRunner {
  private:
   bool Start(const Json& start, std::string& error);
   int RunStep(const Json& step, size_t index);
+  bool OutputPath(const std::string& file, std::string& path, std::string& error) const;
 
   std::ostream& out_;
   std::string source_;  // the script file, for error lines
+  std::string outDir_ = ".";
   float frameSeconds_ = 1.0f / 60.0f;
   LogCapture log_;
   size_t logMark_ = 0;

@@ -4,6 +4,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <system_error>
@@ -289,6 +292,42 @@ SDL_Surface* Unpremultiplied(SDL_Surface* picture) {
   return out;
 }
 
+// An SDL stream that appends what is written to a byte buffer, so the PNG is
+// encoded in memory and the file write can be checked as a whole (SDL_image
+// reports success even when the disk is full).
+SDL_RWops* BufferStream(std::string* bytes) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return nullptr;
+  rw->hidden.unknown.data1 = bytes;
+  rw->size = [](SDL_RWops* c) -> Sint64 { return static_cast<std::string*>(c->hidden.unknown.data1)->size(); };
+  rw->seek = [](SDL_RWops* c, Sint64, int) -> Sint64 { return static_cast<std::string*>(c->hidden.unknown.data1)->size(); };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* c, const void* data, size_t size, size_t n) -> size_t {
+    static_cast<std::string*>(c->hidden.unknown.data1)->append(static_cast<const char*>(data), size * n);
+    return n;
+  };
+  rw->close = [](SDL_RWops* c) -> int {
+    SDL_FreeRW(c);
+    return 0;
+  };
+  return rw;
+}
+
+// Writes `bytes` to `path`; "" or why not. A file left short is removed.
+std::string WriteWhole(const std::string& path, const std::string& bytes) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return std::strerror(errno);
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  ok = std::fflush(f) == 0 && ok;
+  int err = errno;
+  ok = std::fclose(f) == 0 && ok;
+  if (ok) return {};
+  if (err == 0) err = errno;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
+  return std::strerror(err ? err : EIO);
+}
+
 }  // namespace
 
 bool OffscreenTarget::SavePng(const std::string& path, Alpha alpha) const {
@@ -302,10 +341,13 @@ bool OffscreenTarget::SavePng(const std::string& path, Alpha alpha) const {
   (void)imgReady;
   SDL_Surface* converted = alpha == Alpha::Keep ? Unpremultiplied(picture)
                                                 : SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGB24, 0);
-  int rc = IMG_SavePNG(converted ? converted : picture, path.c_str());
+  std::string png;
+  SDL_RWops* stream = BufferStream(&png);
+  int rc = stream ? IMG_SavePNG_RW(converted ? converted : picture, stream, 1) : -1;
   if (converted) SDL_FreeSurface(converted);
-  if (rc != 0) {
-    Debug::LogError("Screenshot could not be written to " + path + ": " + IMG_GetError());
+  std::string why = rc != 0 ? std::string(IMG_GetError()) : WriteWhole(path, png);
+  if (!why.empty()) {
+    Debug::LogError("Screenshot could not be written to " + path + ": " + why);
     return false;
   }
   return true;

@@ -297,6 +297,7 @@ int RunTool(const ToolOptions& o, std::ostream& out, std::ostream& err) {
   if (!o.script.empty()) {
     RegisterScriptSupport();
     ScriptRunner runner(out);
+    runner.SetOutputFolder(o.outDir);
     rc = runner.RunFile(o.script);
   } else if (!o.replay.empty()) {
     rc = ReplayTool(o, out, err);

@@ -20,6 +20,7 @@ struct ToolOptions {
   std::string script;      // --script FILE|-
   std::string replay;      // --replay FILE
   std::string record;      // --record FILE
+  std::string outDir;      // --out DIR: where a script may write
   bool verify = false;     // --verify-levels [MODE]
   std::string verifyMode;  // empty or "all": every mode
   bool json = false;       // --json

@@ -78,6 +78,18 @@ TEST(AppRun, HeadlessRunWritesScreenshotSettingsAndLog) {
   EXPECT_EQ(kept, 1) << r.output;
 }
 
+// A full disk is a failed screenshot: exit 1 and a line saying so, never
+// "written" over an empty file.
+TEST(AppRun, ScreenshotThatCannotBeWrittenExitsOne) {
+  TempDir t;
+  auto r = RunGame("--headless --frames 1 --size 64x64 --screenshot /dev/full --data-dir " + (t.path / "data").string() +
+                   " --config " + (t.path / "config").string());
+  EXPECT_EQ(r.code, 1) << r.output;
+  EXPECT_NE(r.output.find("Screenshot could not be written to /dev/full: No space left on device"), std::string::npos)
+      << r.output;
+  EXPECT_EQ(r.output.find("Screenshot written"), std::string::npos) << r.output;
+}
+
 TEST(AppRun, WithoutADisplayItSaysHowToRunHeadless) {
   TempDir t;
   auto r = RunGame("--data-dir " + t.path.string() + " --config " + t.path.string(),

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -143,6 +144,31 @@ TEST_F(Script, DeeplyNestedScriptIsRefusedNamingTheFile) {
     EXPECT_NE(err.find("script: " + path + ": nested deeper than 64 levels at line 1"), std::string::npos) << err;
   }
   std::remove(path.c_str());
+}
+
+// Screenshots land below the output folder and nowhere else; a write that
+// fails is a failed step, never a picture reported as written.
+TEST_F(Script, ScreenshotsStayInsideTheOutputFolder) {
+  namespace fs = std::filesystem;
+  fs::path base = fs::path(::testing::TempDir()) / "script_out";
+  fs::remove_all(base);
+  fs::create_directories(base / "out");
+  fs::create_directory_symlink(base, base / "out/link");
+  auto shot = [&](const std::string& file) {
+    ScriptRunner runner(out);
+    runner.SetOutputFolder((base / "out").string());
+    return runner.Run(R"({"start": {"scene": 0}, "steps": [{"do": "screenshot", "width": 32, "height": 24, "file": ")" +
+                      file + R"("}]})");
+  };
+  EXPECT_EQ(shot("shots/day/a.png"), ScriptRunner::kRan);
+  EXPECT_GT(fs::file_size(base / "out/shots/day/a.png"), 0u);
+  for (const std::string& bad : std::vector<std::string>{"../b.png", "deep/../../b.png", (base / "b.png").string(), "link/b.png", "link/new/b.png", ""})
+    EXPECT_EQ(shot(bad), ScriptRunner::kBadScript) << bad;
+  EXPECT_FALSE(fs::exists(base / "b.png"));
+  EXPECT_FALSE(fs::exists(base / "new"));
+  fs::create_directory(base / "out/taken.png");  // a folder where the file should go
+  EXPECT_EQ(shot("taken.png"), ScriptRunner::kBadScript);
+  fs::remove_all(base);
 }
 
 TEST_F(Script, GameStepsPlugIn) {
