@@ -94,8 +94,7 @@ std::shared_ptr<RemoteConfigData> RemoteConfigData::FromJson(const std::string& 
     if (ok) {
       auto t = item.find("type");
       if (t == item.end()) ok = false;
-      else if (t->is_number_integer() && t->get<int64_t>() >= 0 && t->get<int64_t>() <= 2)
-        e.type = static_cast<RemoteConfigType>(t->get<int32_t>());
+      else if (auto n = eng::WholeNumber(*t, 0, 2)) e.type = static_cast<RemoteConfigType>(*n);
       else if (t->is_string() && *t == "BOOL") e.type = RemoteConfigType::BOOL;
       else if (t->is_string() && *t == "INT") e.type = RemoteConfigType::INT;
       else if (t->is_string() && *t == "STRING") e.type = RemoteConfigType::STRING;

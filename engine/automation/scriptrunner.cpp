@@ -62,6 +62,18 @@ Json AllFields(const Object* obj) {
   return out;
 }
 
+constexpr int kMaxFrames = 100'000'000;  // about 19 days at 60 frames a second
+
+bool ReadSceneIndex(const Json& obj, int& index, std::string& error) {
+  int last = SceneManager::sceneCountInBuildSettings() - 1;
+  if (!obj.contains("scene") || !WholeNumber(obj["scene"], 0, last)) {
+    error = Concat("'scene' must be a build index from 0 to ", last);
+    return false;
+  }
+  index = static_cast<int>(obj["scene"].get<int64_t>());
+  return true;
+}
+
 bool ParseVec(const Json& j, Vector2& out) {
   if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
   out = {j[0].get<float>(), j[1].get<float>()};
@@ -216,15 +228,8 @@ Json ScriptRunner::Dump(const Json& request) {
 bool ScriptRunner::Start(const Json& start, std::string& error) {
   if (start.is_null()) return true;
   if (start.contains("scene")) {
-    if (!start["scene"].is_number_integer()) {
-      error = "'scene' must be a build index";
-      return false;
-    }
-    int index = start["scene"].get<int>();
-    if (index < 0 || index >= SceneManager::sceneCountInBuildSettings()) {
-      error = Concat("scene ", index, " is not in the build");
-      return false;
-    }
+    int index = 0;
+    if (!ReadSceneIndex(start, index, error)) return false;
     SceneManager::LoadSceneNow(index);
     return true;
   }
@@ -294,15 +299,12 @@ int ScriptRunner::Run(const std::string& scriptText) {
     return kBadScript;
   }
   const Json& script = *parsed;
-  if (script.contains("frameTime")) {
-    const Json& ft = script["frameTime"];
-    if (!ft.is_number() || !(ft.get<double>() > 0) || ft.get<double>() > 1) {
-      std::cerr << "script: 'frameTime' must be a number of seconds in (0, 1]\n";
-      return kBadScript;
-    }
-    frameSeconds_ = ft.get<float>();
-  }
   std::string error;
+  // Below a tenth of a millisecond a frame time only risks dividing by nothing.
+  if (!ReadNumber(script, "frameTime", 1e-4, 1, frameSeconds_, error)) {
+    std::cerr << "script: " << error << " (seconds)\n";
+    return kBadScript;
+  }
   bool started = false;
   try {
     started = Start(script.contains("start") ? script["start"] : Json(), error);
@@ -343,18 +345,19 @@ int ScriptRunner::RunStep(const Json& step, size_t index) {
   std::string error;
 
   if (name == "wait") {
-    if (step.contains("frames") && step["frames"].is_number_integer() && step["frames"].get<int>() >= 0) {
-      StepFrames(step["frames"].get<int>());
-    } else if (step.contains("seconds") && step["seconds"].is_number() && step["seconds"].get<double>() >= 0 &&
-               step["seconds"].get<double>() < 86400) {
-      StepFrames(static_cast<int>(std::ceil(step["seconds"].get<double>() / frameSeconds_ - 1e-6)));
-    } else {
-      return fail("needs 'frames' (integer >= 0) or 'seconds' (number >= 0)");
-    }
+    int frames = -1;
+    double seconds = -1;
+    if (!ReadWhole(step, "frames", 0, kMaxFrames, frames, error) || !ReadNumber(step, "seconds", 0, 86400, seconds, error))
+      return fail(error);
+    if (frames >= 0) StepFrames(frames);
+    else if (seconds >= 0) StepFrames(static_cast<int>(std::ceil(seconds / frameSeconds_ - 1e-6)));
+    else return fail("needs 'frames' (integer >= 0) or 'seconds' (number >= 0)");
   } else if (name == "setPref") {
     if (!step.contains("key") || !step["key"].is_string()) return fail("needs 'key'");
     std::string key = step["key"].get<std::string>();
-    if (step.contains("int") && step["int"].is_number_integer()) PlayerPrefs::SetInt(key, step["int"].get<int>());
+    int value = 0;
+    if (!ReadWhole(step, "int", INT32_MIN, INT32_MAX, value, error)) return fail(error);
+    if (step.contains("int")) PlayerPrefs::SetInt(key, value);
     else if (step.contains("string") && step["string"].is_string()) PlayerPrefs::SetString(key, step["string"].get<std::string>());
     else return fail("needs 'int' or 'string'");
     if (step.value("save", false)) PlayerPrefs::Save();
@@ -366,9 +369,11 @@ int ScriptRunner::RunStep(const Json& step, size_t index) {
     Vector2 p;
     if (action != "down" && action != "move" && action != "up") return fail("'action' must be down, move or up");
     if (!PointerPoint(step, p, error)) return fail(error);
+    int frames = 1;
+    if (!ReadWhole(step, "frames", 0, kMaxFrames, frames, error)) return fail(error);
     if (action == "move") Input::PostMouseMove(p);
     else Input::PostMouseButton(0, action == "down", p);
-    StepFrames(step.value("frames", 1));
+    StepFrames(frames);
   } else if (name == "click") {
     if (!step.contains("object") || !step["object"].is_string()) return fail("needs 'object' (a name or path)");
     Vector2 p;
@@ -395,15 +400,15 @@ int ScriptRunner::RunStep(const Json& step, size_t index) {
     else
       go->SendMessage(step["method"].get<std::string>());
   } else if (name == "loadScene") {
-    if (!step.contains("scene") || !step["scene"].is_number_integer()) return fail("needs 'scene' (build index)");
-    int index = step["scene"].get<int>();
-    if (index < 0 || index >= SceneManager::sceneCountInBuildSettings()) return fail("scene is not in the build");
+    if (!step.contains("scene")) return fail("needs 'scene' (build index)");
+    int index = 0;
+    if (!ReadSceneIndex(step, index, error)) return fail(error);
     SceneManager::LoadScene(index);
     StepFrames(1);
   } else if (name == "screenshot") {
     if (!step.contains("file") || !step["file"].is_string()) return fail("needs 'file'");
-    int w = step.value("width", Screen::width()), h = step.value("height", Screen::height());
-    if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return fail("width and height must be 1..8192");
+    int w = Screen::width(), h = Screen::height();
+    if (!ReadWhole(step, "width", 1, 8192, w, error) || !ReadWhole(step, "height", 1, 8192, h, error)) return fail(error);
     std::string path;
     if (!OutputPath(step["file"].get<std::string>(), path, error)) return fail(error);
     if (!RenderToPng(path, w, h)) return fail("could not write the picture to " + path);

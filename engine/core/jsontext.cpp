@@ -1,6 +1,7 @@
 #include "engine/core/jsontext.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/debug.h"
 
@@ -59,6 +60,53 @@ std::optional<nlohmann::json> ParseJson(std::string_view text, std::string* erro
   } catch (const nlohmann::json::exception&) {
     return fail("not valid JSON: a number is out of range");  // 1e400: the library gives no position
   }
+}
+
+std::optional<int64_t> WholeNumber(const nlohmann::json& v, int64_t lo, int64_t hi) {
+  if (v.is_number_unsigned()) {
+    uint64_t u = v.get<uint64_t>();
+    if (hi < 0 || u > static_cast<uint64_t>(hi) || static_cast<int64_t>(u) < lo) return std::nullopt;
+    return static_cast<int64_t>(u);
+  }
+  if (!v.is_number_integer()) return std::nullopt;
+  int64_t i = v.get<int64_t>();
+  if (i < lo || i > hi) return std::nullopt;
+  return i;
+}
+
+std::optional<double> Number(const nlohmann::json& v, double lo, double hi) {
+  if (!v.is_number()) return std::nullopt;
+  double d = v.get<double>();
+  if (!std::isfinite(d) || d < lo || d > hi) return std::nullopt;
+  return d;
+}
+
+namespace {
+
+// obj[key] through `read` into `out`; `wanted` says what it should be.
+template <typename T, typename Read>
+bool ReadKey(const nlohmann::json& obj, const char* key, T& out, std::string& error, Read read, const std::string& wanted) {
+  auto it = obj.find(key);
+  if (it == obj.end()) return true;
+  auto v = read(*it);
+  if (!v) {
+    error = Concat("'", key, "' must be ", wanted);
+    return false;
+  }
+  out = *v;
+  return true;
+}
+
+}  // namespace
+
+bool ReadWhole(const nlohmann::json& obj, const char* key, int64_t lo, int64_t hi, int64_t& out, std::string& error) {
+  return ReadKey(obj, key, out, error, [&](const nlohmann::json& v) { return WholeNumber(v, lo, hi); },
+                 Concat("a whole number from ", lo, " to ", hi));
+}
+
+bool ReadNumber(const nlohmann::json& obj, const char* key, double lo, double hi, double& out, std::string& error) {
+  return ReadKey(obj, key, out, error, [&](const nlohmann::json& v) { return Number(v, lo, hi); },
+                 Concat("a number from ", lo, " to ", hi));
 }
 
 }  // namespace eng

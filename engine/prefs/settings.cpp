@@ -200,7 +200,9 @@ float Settings::GetFloat(std::string_view key, float defaultValue) {
   State& s = S();
   const json* v = Find(s, key);
   if (!v) return defaultValue;
-  if (v->is_number()) return v->get<float>();
+  // Past the range of float a conversion is undefined; such a value is as wrong as a text.
+  if (auto d = Number(*v, -std::numeric_limits<float>::max(), std::numeric_limits<float>::max()))
+    return static_cast<float>(*d);
   WrongType(s, key, "a number", *v);
   return defaultValue;
 }

@@ -94,28 +94,12 @@ bool ShotFromJson(const json& j, ReplayShot& out, std::string& error) {
     error = "'aim' must be [x, y] in world units";
     return false;
   }
-  if (j.contains("frame")) {
-    if (!j["frame"].is_number_integer() || j["frame"].get<int64_t>() < 0 || j["frame"].get<int64_t>() > (int64_t{1} << 40)) {
-      error = "'frame' must be a whole number >= 0";
-      return false;
-    }
-    out.frame = j["frame"].get<int64_t>();
+  if (!eng::ReadWhole(j, "frame", 0, int64_t{1} << 40, out.frame, error)) return false;
+  if (!eng::ReadWhole(j, "weapon", 0, 2, out.weapon, error)) {
+    error = "'weapon' must be 0 (gun), 1 (bazooka) or 2 (grenades)";
+    return false;
   }
-  if (j.contains("weapon")) {
-    if (!j["weapon"].is_number_integer() || j["weapon"].get<int>() < 0 || j["weapon"].get<int>() > 2) {
-      error = "'weapon' must be 0 (gun), 1 (bazooka) or 2 (grenades)";
-      return false;
-    }
-    out.weapon = j["weapon"].get<int32_t>();
-  }
-  if (j.contains("hold")) {
-    if (!j["hold"].is_number() || !(j["hold"].get<double>() >= 0) || j["hold"].get<double>() > 60) {
-      error = "'hold' must be seconds from 0 to 60";
-      return false;
-    }
-    out.hold = j["hold"].get<float>();
-  }
-  return true;
+  return eng::ReadNumber(j, "hold", 0, 60, out.hold, error);
 }
 
 json OutcomeToJson(const Outcome& o) {
@@ -151,26 +135,14 @@ std::optional<Replay> ReplayFromJson(const json& j, std::string& error) {
     return std::nullopt;
   }
   r.mode = *mode;
-  if (!j.contains("level") || !j["level"].is_number_integer() || j["level"].get<int>() < 1 ||
-      j["level"].get<int>() > SaveKeys::LevelCount(r.mode)) {
-    error = "'level' must be a level number of the mode";
+  if (!j.contains("level") || !eng::ReadWhole(j, "level", 1, SaveKeys::LevelCount(r.mode), r.level, error)) {
+    error = "'level' must be a level number of the mode (1 to " + std::to_string(SaveKeys::LevelCount(r.mode)) + ")";
     return std::nullopt;
   }
-  r.level = j["level"].get<int32_t>();
-  if (j.contains("frameTime")) {
-    if (!j["frameTime"].is_number() || !(j["frameTime"].get<double>() > 0) || j["frameTime"].get<double>() > 0.25) {
-      error = "'frameTime' must be seconds in (0, 0.25]";
-      return std::nullopt;
-    }
-    r.frameTime = j["frameTime"].get<float>();
-  }
-  if (j.contains("seed")) {
-    if (!j["seed"].is_number_integer()) {
-      error = "'seed' must be a whole number";
-      return std::nullopt;
-    }
-    r.seed = j["seed"].get<int32_t>();
-  }
+  // Below a tenth of a millisecond a frame time only risks dividing by nothing.
+  if (!eng::ReadNumber(j, "frameTime", 1e-4, 0.25, r.frameTime, error) ||
+      !eng::ReadWhole(j, "seed", INT32_MIN, INT32_MAX, r.seed, error))
+    return std::nullopt;
   for (const char* key : {"version", "levelFile", "levelHash"})
     if (j.contains(key) && !j[key].is_string()) {
       error = std::string("'") + key + "' must be a text";
@@ -200,17 +172,13 @@ std::optional<Replay> ReplayFromJson(const json& j, std::string& error) {
         error = std::string("'recorded.") + key + "' must be a text";
         return std::nullopt;
       }
-    for (const char* key : {"shots", "maxShots", "stars", "frames"})
-      if (o.contains(key) && !o[key].is_number_integer()) {
-        error = std::string("'recorded.") + key + "' must be a whole number";
-        return std::nullopt;
-      }
     Outcome out;
+    if (!eng::ReadWhole(o, "shots", 0, 1000, out.shots, error) || !eng::ReadWhole(o, "maxShots", 0, 1000, out.maxShots, error) ||
+        !eng::ReadWhole(o, "stars", 0, 3, out.stars, error) || !eng::ReadWhole(o, "frames", 0, int64_t{1} << 40, out.frames, error)) {
+      error = "'recorded." + error.substr(1);
+      return std::nullopt;
+    }
     out.outcome = o.value("outcome", "undecided");
-    out.shots = o.value("shots", 0);
-    out.maxShots = o.value("maxShots", 0);
-    out.stars = o.value("stars", 0);
-    out.frames = o.value("frames", int64_t{0});
     out.physicsHash = o.value("physicsHash", "");
     r.recorded = out;
   }

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/jsontext.h"
 #include "engine/automation/scriptrunner.h"
 #include "engine/core/debug.h"
 #include "engine/input/input.h"
@@ -38,19 +39,15 @@ bool StartFromScript(const json& start, ScriptRunner& runner, std::string& error
     error = "'mode' must be Classic, Hostage, Nade or FriendlyFire";
     return false;
   }
-  if (!start.contains("level") || !start["level"].is_number_integer()) {
+  int level = 0;
+  // Read without wrapping round; StartLevel says when the mode has no such level.
+  if (!start.contains("level") || !eng::ReadWhole(start, "level", INT32_MIN, INT32_MAX, level, error)) {
     error = "'level' must be a level number";
     return false;
   }
   StartOptions o;
   o.frameTime = runner.frameSeconds();
-  if (start.contains("seed")) {
-    if (!start["seed"].is_number_integer()) {
-      error = "'seed' must be a whole number";
-      return false;
-    }
-    o.seed = start["seed"].get<int32_t>();
-  }
+  if (!eng::ReadWhole(start, "seed", INT32_MIN, INT32_MAX, o.seed, error)) return false;
   if (start.contains("tutorial")) {
     if (!start["tutorial"].is_boolean()) {
       error = "'tutorial' must be true (leave it up) or false";
@@ -58,7 +55,7 @@ bool StartFromScript(const json& start, ScriptRunner& runner, std::string& error
     }
     o.dismissTutorial = !start["tutorial"].get<bool>();
   }
-  return StartLevel(*mode, start["level"].get<int>(), error, o);
+  return StartLevel(*mode, level, error, o);
 }
 
 bool ShootStep(const json& step, ScriptRunner& runner, std::string& error) {
@@ -68,21 +65,12 @@ bool ShootStep(const json& step, ScriptRunner& runner, std::string& error) {
     return false;
   }
   int weapon = -1;
-  if (step.contains("weapon")) {
-    if (!step["weapon"].is_number_integer() || step["weapon"].get<int>() < 0 || step["weapon"].get<int>() > 2) {
-      error = "'weapon' must be 0 (gun), 1 (bazooka) or 2 (grenades)";
-      return false;
-    }
-    weapon = step["weapon"].get<int>();
+  if (!eng::ReadWhole(step, "weapon", 0, 2, weapon, error)) {
+    error = "'weapon' must be 0 (gun), 1 (bazooka) or 2 (grenades)";
+    return false;
   }
   float hold = kDefaultHoldFrames * runner.frameSeconds();
-  if (step.contains("hold")) {
-    if (!step["hold"].is_number() || !(step["hold"].get<double>() >= 0) || step["hold"].get<double>() > 60) {
-      error = "'hold' must be seconds from 0 to 60";
-      return false;
-    }
-    hold = step["hold"].get<float>();
-  }
+  if (!eng::ReadNumber(step, "hold", 0, 60, hold, error)) return false;
   if (!WorldToScreen(aim, screen)) {
     error = "no main camera to aim with";
     return false;
@@ -115,13 +103,7 @@ bool ShootStep(const json& step, ScriptRunner& runner, std::string& error) {
 
 bool WaitOutcomeStep(const json& step, ScriptRunner& runner, std::string& error) {
   double seconds = 20;
-  if (step.contains("seconds")) {
-    if (!step["seconds"].is_number() || !(step["seconds"].get<double>() >= 0) || step["seconds"].get<double>() > 3600) {
-      error = "'seconds' must be from 0 to 3600";
-      return false;
-    }
-    seconds = step["seconds"].get<double>();
-  }
+  if (!eng::ReadNumber(step, "seconds", 0, 3600, seconds, error)) return false;
   if (!LevelWatch::Get().inLevel()) {
     error = "no level is being played";
     return false;

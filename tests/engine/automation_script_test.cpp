@@ -122,6 +122,14 @@ TEST_F(Script, BadScriptsAreRefusedNamingTheStep) {
       {R"({"steps": [{"do": "dump", "log": "yes"}]})"},
       {R"({"steps": [{"do": "setPref", "key": "n", "int": 1},
                       {"do": "expect", "pref": "n", "equals": 2, "tolerance": "any"}]})"},
+      // Numbers past the range they are read into are refused, not wrapped round.
+      {R"({"frameTime": 1e-46, "steps": []})"},
+      {R"({"start": {"scene": 4294967296}, "steps": []})"},
+      {R"({"steps": [{"do": "wait", "frames": 4294967297}]})"},
+      {R"({"steps": [{"do": "setPref", "key": "n", "int": 4294967297}]})"},
+      {R"({"steps": [{"do": "loadScene", "scene": -4294967296}]})"},
+      {R"({"steps": [{"do": "pointer", "action": "move", "screen": [1, 1], "frames": 18446744073709551615}]})"},
+      {R"({"steps": [{"do": "screenshot", "file": "x.png", "width": 4294967306, "height": 10}]})"},
   };
   for (auto& c : cases) EXPECT_EQ(Run(c.script), ScriptRunner::kBadScript) << c.script;
 }

@@ -58,7 +58,7 @@ TEST_F(SettingsFile, ValuesRoundTripThroughTheFile) {
 }
 
 TEST_F(SettingsFile, GettersFallBackFromFileToDefaultsToTheCallersDefault) {
-  prefs_testing::WriteFile(file(), R"({"volume": "loud", "count": 3.0, "big": 1e12, "music": 1, "fps": 60})");
+  prefs_testing::WriteFile(file(), R"({"volume": "loud", "count": 3.0, "big": 1e12, "music": 1, "fps": 60, "gain": 1e300})");
   ASSERT_TRUE(Settings::Open(dir.path(), kDefaults));
   struct Case {
     const char* what;
@@ -73,6 +73,7 @@ TEST_F(SettingsFile, GettersFallBackFromFileToDefaultsToTheCallersDefault) {
       {"missing from file, in defaults", Settings::GetString("language") == "en"},
       {"missing everywhere", Settings::GetString("nowhere", "caller") == "caller"},
       {"an int read as float", Settings::GetFloat("fps") == 60.0f},
+      {"number too big for a float", Settings::GetFloat("gain", 0.5f) == 0.5f},
   };
   for (const Case& c : cases) EXPECT_TRUE(c.ok) << c.what;
   Settings::GetFloat("volume");  // asking again does not repeat the warning

@@ -120,6 +120,11 @@ TEST_F(Automation, BadStepsAndStartsAreRefusedByName) {
       {R"({"start": {"mode": "Arcade", "level": 1}, "steps": []})", "start: 'mode' must be"},
       {R"({"start": {"mode": "Classic", "level": 9}, "steps": []})", "Classic level 9 did not load"},
       {R"({"start": {"mode": "Classic", "level": 0}, "steps": []})", "Classic has no level 0"},
+      // Numbers past the range of int are refused by name, never wrapped round to a real value.
+      {R"({"start": {"mode": "Classic", "level": 4294967297}, "steps": []})", "start: 'level' must be a level number"},
+      {R"({"start": {"mode": "Classic", "level": 1, "seed": 4294967297}, "steps": []})", "start: 'seed' must be"},
+      {R"({"start": {"mode": "Classic", "level": 1}, "steps": [{"do": "shoot", "aim": [1, 2], "weapon": 4294967297}]})",
+       "step 1 'shoot': 'weapon' must be"},
   };
   for (auto& c : cases) {
     Run r = RunScript(c.script);
@@ -329,6 +334,11 @@ TEST_F(Automation, BrokenReplaysAreRefusedWithTheField) {
       {R"({"mode": "Classic", "level": 1, "frameTime": 0, "shots": []})", "'frameTime'"},
       {R"({"mode": "Classic", "level": 1, "shots": [], "recorded": {"shots": "three"}})", "'recorded.shots'"},
       {R"({"mode": "Classic", "level": 1, "shots": [], "recorded": {"outcome": 1}})", "'recorded.outcome'"},
+      {R"({"mode": "Classic", "level": 4294967297, "shots": []})", "'level' must be"},
+      {R"({"mode": "Classic", "level": 1, "seed": -4294967295, "shots": []})", "'seed' must be"},
+      {R"({"mode": "Classic", "level": 1, "frameTime": 1e-46, "shots": []})", "'frameTime' must be"},
+      {R"({"mode": "Classic", "level": 1, "shots": [{"aim": [1, 2], "weapon": 4294967296}]})", "shots[0]: 'weapon'"},
+      {R"({"mode": "Classic", "level": 1, "shots": [], "recorded": {"stars": 4294967298}})", "'recorded.stars'"},
   };
   for (auto& c : cases) {
     std::string error;
