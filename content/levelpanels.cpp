@@ -2,6 +2,7 @@
 
 #include "content/levelscene.h"
 #include "content/uikit.h"
+#include "content/winpaneloffers.h"
 #include "engine/core/gameobject.h"
 #include "engine/core/recttransform.h"
 #include "engine/render/animator.h"
@@ -53,7 +54,7 @@ void BuildWinPanel(LevelSceneParts& s) {
   Transform* wc = win.card->transform();
   Title(wc, L("Level complete"), -40, 56, Color::Hex(0xfdf6e3));
   GameObject* winText = Node("WinText", win.root->transform(), {0.5f, 0.5f}, {900, 130}, {0, cardH / 2 - 190});
-  Label(winText, "", 100, Color::Hex(0xffe14a));
+  Text* praise = Label(winText, "", 100, Color::Hex(0xffe14a));
   GameObject* starRow = Node("Stars", wc, {0.5f, 1}, {700, 200}, {0, -245});
   s.win.stars = starRow->AddComponent<StarDisplay>();
   s.win.stars->starSprite = Sprites::Get("star");
@@ -73,6 +74,9 @@ void BuildWinPanel(LevelSceneParts& s) {
   s.win.menu = MakeButton("WinMenuButton", wc, {0.5f, 1}, {260, 120}, {-320, -700}, L("Menu"), kGrey);
   s.win.restart = MakeButton("WinRestartButton", wc, {0.5f, 1}, {260, 120}, {0, -700}, L("Restart"), kBlue);
   s.win.next = MakeButton("NextButton", wc, {0.5f, 1}, {260, 120}, {320, -700}, L("Next"), kGreen, 52);
+  auto* offers = win.root->AddComponent<WinPanelOffers>();
+  offers->doubleMoney = s.win.doubleMoney->gameObject();
+  offers->praise = praise;
   win.root->SetActive(false);
   s.win.root = win.root;
 }

@@ -96,7 +96,7 @@ void BindButtons(LevelSceneParts& s) {
   s.lose.menu->onClick.AddPersistentListener(s.gm, &GameManager::LoadMenu);
   s.lose.restart->onClick.AddPersistentListener(s.gm, &GameManager::RestartGame);
   s.lose.skip->onClick.AddPersistentListener(s.gm, &GameManager::SkipLevel);
-  s.adds[2].action->onClick.AddPersistentListener(s.gm, &GameManager::AddReloadTime);
+  s.adds[2].action->onClick.AddPersistentListener(s.gm, &GameManager::WatchReloadVideo);
   s.adds[3].action->onClick.AddPersistentListener(s.gm, &GameManager::SkipLevel);
   for (auto& a : s.adds) a.close->onClick.AddPersistentListener(s.gm, &GameManager::TurnOffAddPanel);
   for (auto& t : s.tutorials) t.ok->onClick.AddPersistentListener(s.gm, &GameManager::TurnOffInstructionPanel);

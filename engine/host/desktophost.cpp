@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/debug.h"
 #include "engine/core/gameobject.h"
@@ -82,12 +83,10 @@ DesktopHost::DesktopHost(DesktopHostConfig config)
 AdPlaceholder* DesktopHost::placeholder() const { return placeholder_.get(); }
 
 bool DesktopHost::Invoke(const std::string& method, const std::vector<std::string>& args) {
-  if (config_.rewardedNames.contains(method)) {
-    ShowAd(method, true);
-    return true;
-  }
-  if (config_.interstitialNames.contains(method)) {
-    ShowAd(method, false);
+  std::optional<bool> waiting = std::exchange(rewardWaiting_, std::nullopt);
+  bool rewarded = config_.rewardedNames.contains(method);
+  if (rewarded || config_.interstitialNames.contains(method)) {
+    ShowAd(method, waiting.value_or(rewarded));
     return true;
   }
   if (method == "SetZhuxiao") {
@@ -151,6 +150,7 @@ void DesktopHost::ShowAd(const std::string& name, bool rewarded) {
   DontDestroyOnLoad(root);
   auto* ad = root->AddComponent<AdPlaceholder>();
   ad->adName = name;
+  if (auto it = config_.offerTexts.find(name); rewarded && it != config_.offerTexts.end()) ad->offer = it->second;
   ad->rewarded = rewarded;
   ad->seconds = ad->remaining = rewarded ? config_.rewardedSeconds : config_.interstitialSeconds;
   ad->countdownFormat = rewarded ? config_.rewardedText : config_.interstitialText;

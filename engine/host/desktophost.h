@@ -38,10 +38,15 @@ struct DesktopHostConfig {
   std::string interstitialText = "%d s";
   std::string closeText = "Close";
   // The ad names that pay a reward when watched; every other ad name is an
-  // interstitial. "LoseAD" doubles as the skip-level video.
-  std::set<std::string> rewardedNames{"DoubleAwardVideo", "AddBazookaVideo", "AddGrenadeVideo", "LoseAD"};
-  std::set<std::string> interstitialNames{"StartAD", "WinAD", "BackAD", "PopInGameAD",
+  // interstitial. The game's word before the call (ExpectReward) decides
+  // for a name that is both: "LoseAD" is the loss, and the skip offer when a
+  // reward waits.
+  std::set<std::string> rewardedNames{"DoubleAwardVideo", "AddBazookaVideo", "AddGrenadeVideo", "AddBulletVideo"};
+  std::set<std::string> interstitialNames{"StartAD", "WinAD", "LoseAD", "BackAD", "PopInGameAD",
                                           "ShopPanelAD", "OtherMissionAD", "AutoAD"};
+  // What a rewarded video of each name gives, as the player reads it on the
+  // placeholder ("Double money"); names without one show no offer line.
+  std::map<std::string, std::string> offerTexts;
 
   // Reads the keys "ads", "host.email", "host.policyUrl", "host.moreGameUrl"
   // from the app's settings; an unknown ads mode is logged and gives the default.
@@ -56,6 +61,7 @@ class AdPlaceholder : public Behaviour {
 
  public:
   std::string adName;
+  std::string offer;  // what the video gives, shown under the title
   float seconds = 3;
   float remaining = 3;
   bool rewarded = true;
@@ -77,6 +83,7 @@ class DesktopHost : public HostActivity {
   explicit DesktopHost(DesktopHostConfig config = {});
 
   bool Invoke(const std::string& method, const std::vector<std::string>& args) override;
+  void ExpectReward(bool waiting) override { rewardWaiting_ = waiting; }
   std::string Describe() const override { return "desktop"; }
 
   const DesktopHostConfig& config() const { return config_; }
@@ -113,6 +120,7 @@ class DesktopHost : public HostActivity {
 
   DesktopHostConfig config_;
   Ref<AdPlaceholder> placeholder_;
+  std::optional<bool> rewardWaiting_;  // the game's word about the next ad
   std::map<std::string, std::function<void(const std::vector<std::string>&)>> extraMethods_;
 };
 

@@ -38,7 +38,7 @@ void DesktopHost::DefaultDecorate(GameObject* root, AdPlaceholder* ad, const Des
   back->color = Color::Hex(0x1F3A5F);
 
   Label(panel, "Title", texts.titleText, 72, {0, 170}, {1000, 100})->fontStyle = FontStyle::Bold;
-  Label(panel, "Kind", "(placeholder) " + ad->adName, 36, {0, 80}, {1000, 60})->color = Color::Hex(0xB8C7DA);
+  Label(panel, "Offer", ad->offer, 44, {0, 80}, {1000, 60})->color = Color::Hex(0xFFE14A);
   Text* countdown = Label(panel, "Countdown", ad->CountdownText(), 56, {0, -20}, {1000, 80});
   ad->countdownLabel = countdown;
 

@@ -35,6 +35,11 @@ class HostActivity {
   virtual bool Invoke(const std::string& method, const std::vector<std::string>& args) = 0;
   // A short name for log lines ("desktop", "recording", "android").
   virtual std::string Describe() const { return "host"; }
+  // Said just before an ad method: whether the game waits for a reward from
+  // it (a rewarded video) or not (an ad at a point in play). One name can be
+  // both ("LoseAD" is the loss and the skip offer). A host that knows its
+  // ads by their names can ignore it.
+  virtual void ExpectReward(bool /*waiting*/) {}
 
   // Throw HostError("no such method: <name>") when Invoke refuses.
   void Call(const std::string& method);

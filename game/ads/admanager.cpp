@@ -32,7 +32,7 @@ std::map<ADManager::ADName, ADManager::Callback>& ADManager::CallBackDictionary(
 
 void ADManager::InitCallBacks() {
   callBackDictionary.emplace();
-  for (int v = static_cast<int>(ADName::None); v <= static_cast<int>(ADName::AddGrenadeVideo); ++v)
+  for (int v = static_cast<int>(ADName::None); v <= static_cast<int>(ADName::AddBulletVideo); ++v)
     (*callBackDictionary)[static_cast<ADName>(v)] = nullptr;
 }
 
@@ -50,6 +50,7 @@ const char* ADManager::ToString(ADName name) {
     case ADName::DoubleAwardVideo: return "DoubleAwardVideo";
     case ADName::AddBazookaVideo: return "AddBazookaVideo";
     case ADName::AddGrenadeVideo: return "AddGrenadeVideo";
+    case ADName::AddBulletVideo: return "AddBulletVideo";
   }
   return "";
 }
@@ -60,17 +61,21 @@ void ADManager::ShowAD(ADName adName, Callback callback, bool restrictAD) {
   if (adName == ADName::None || !allowed) return;
   if (!instance) CreateInstance();
   currentAD = adName;
+  bool rewardWaiting = static_cast<bool>(callback);
   CallBackDictionary()[adName] = std::move(callback);
-  SendToHost(adName);
+  SendToHost(adName, rewardWaiting);
 }
 
-void ADManager::SendToHost(ADName adName) {
+void ADManager::SendToHost(ADName adName, bool rewardWaiting) {
   const char* method = ToString(adName);
   if (!*method) return;
   // Without a host, or with a host that lacks the method, no ad is shown and
   // no report will come; that is not worth a log line.
   try {
-    eng::HostBridge::CurrentActivity().Call(method);
+    eng::HostActivity& host = eng::HostBridge::CurrentActivity();
+    // The host shows a rewarded video only when a reward waits for it.
+    host.ExpectReward(rewardWaiting);
+    host.Call(method);
   } catch (const std::exception&) {
   }
 }

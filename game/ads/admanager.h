@@ -32,6 +32,8 @@ class ADManager : public eng::Behaviour {
     DoubleAwardVideo = 9,
     AddBazookaVideo = 10,
     AddGrenadeVideo = 11,
+    // The extra-shots panel's video: one more reload.
+    AddBulletVideo = 12,
   };
   using Callback = std::function<void()>;
 
@@ -73,5 +75,5 @@ class ADManager : public eng::Behaviour {
   static void ResetState();
 
  private:
-  static void SendToHost(ADName adName);
+  static void SendToHost(ADName adName, bool rewardWaiting);
 };

@@ -19,6 +19,10 @@ std::shared_ptr<eng::DesktopHost> MakeDesktopHost() {
   cfg.titleText = Loc("Advertisement");
   cfg.rewardedText = Loc("Reward in %d s");
   cfg.closeText = Loc("Close");
+  // What the player is offered, never the ad's internal name.
+  cfg.offerTexts = {{"DoubleAwardVideo", Loc("Double money")}, {"LoseAD", Loc("Skip level")},
+                    {"AddBazookaVideo", Loc("Rockets")},       {"AddGrenadeVideo", Loc("Grenades")},
+                    {"AddBulletVideo", Loc("Extra shots")}};
   eng::Debug::Log(std::string("Desktop host: ads ") + eng::AdsModeName(cfg.ads));
   auto host = std::make_shared<eng::DesktopHost>(std::move(cfg));
   // A run without a window (tests, automation) never starts a browser.

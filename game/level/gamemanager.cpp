@@ -271,7 +271,8 @@ eng::Routine GameManager::AnimateMoneyText(int moneyEarned) {
 
 void GameManager::MultiplyMoney() {
   if (MoneyShown() == 0) {
-    LevelAds::Toast("奖励为0不可翻倍");
+    // The text table has it in both languages, under its English key.
+    LevelAds::Toast(Localizor::GetLoc("No reward to double", true).value_or("奖励为0不可翻倍"));
     return;
   }
   eng::Ref<GameManager> self(this);
@@ -429,6 +430,13 @@ void GameManager::AddReloadTime() {
   if (removeAd) CloseRewardCallbackReload();
 }
 
+void GameManager::WatchReloadVideo() {
+  eng::Ref<GameManager> self(this);
+  LevelAds::Show(LevelAds::Point::AddBulletVideo, [self] {
+    if (self) self->CloseRewardCallbackReload();
+  });
+}
+
 void GameManager::CloseRewardCallbackReload() {
   currentReloadTime = eng::Mathf::Clamp(currentReloadTime + 1, 0, maxReloadTime);
   if (currentReloadTime > 0) canReload = true;
@@ -521,6 +529,7 @@ ENG_REGISTER(Game, "", GameManager, eng::Behaviour) {
       .Method("NextLevel", &GameManager::NextLevel)
       .Method("LoadMenu", &GameManager::LoadMenu)
       .Method("AddReloadTime", &GameManager::AddReloadTime)
+      .Method("WatchReloadVideo", &GameManager::WatchReloadVideo)
       .Method("PlusBullet", &GameManager::PlusBullet)
       .Method("TurnOnAddPanel", &GameManager::TurnOnAddPanel)
       .Method("TurnOffAddPanel", &GameManager::TurnOffAddPanel)

@@ -72,6 +72,9 @@ class GameManager : public eng::Behaviour {
   void NextLevel();
   void LoadMenu();
   void AddReloadTime();
+  // The extra-shots panel's video offer: a watched video grants the reload
+  // that AddReloadTime grants at once when ads are removed.
+  void WatchReloadVideo();
   void PlusBullet();
   bool RaycastForCanFire() const;
   void TurnOnAddPanel(const std::string& panelName);

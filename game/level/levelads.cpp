@@ -1,5 +1,7 @@
 #include "game/level/levelads.h"
 
+#include <map>
+
 #include "engine/core/debug.h"
 #include "game/ads/admanager.h"
 #include "game/ads/commontoast.h"
@@ -27,11 +29,26 @@ const char* Name(Point p) {
     case Point::BackAD: return "BackAD";
     case Point::AddBazookaVideo: return "AddBazookaVideo";
     case Point::AddGrenadeVideo: return "AddGrenadeVideo";
+    case Point::AddBulletVideo: return "AddBulletVideo";
   }
   return "";
 }
 
+namespace {
+std::map<Point, int>& paid() {
+  static std::map<Point, int> m;
+  return m;
+}
+}  // namespace
+
+int RewardsPaid(Point point) { return paid()[point]; }
+
 void Show(Point point, std::function<void()> callback) {
+  if (callback)
+    callback = [point, reward = std::move(callback)] {
+      reward();
+      ++paid()[point];
+    };
   if (auto& h = showHook()) {
     h(point, std::move(callback));
     return;
@@ -46,6 +63,7 @@ void Show(Point point, std::function<void()> callback) {
     case Point::BackAD: name = ADManager::ADName::BackAD; break;
     case Point::AddBazookaVideo: name = ADManager::ADName::AddBazookaVideo; break;
     case Point::AddGrenadeVideo: name = ADManager::ADName::AddGrenadeVideo; break;
+    case Point::AddBulletVideo: name = ADManager::ADName::AddBulletVideo; break;
   }
   ADManager::ShowAD(name, std::move(callback), false);
 }

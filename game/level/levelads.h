@@ -8,10 +8,13 @@
 // end, and never when the ad is refused.
 namespace LevelAds {
 
-enum class Point { StartAD, WinAD, LoseAD, DoubleAwardVideo, PopInGameAD, BackAD, AddBazookaVideo, AddGrenadeVideo };
+enum class Point { StartAD, WinAD, LoseAD, DoubleAwardVideo, PopInGameAD, BackAD, AddBazookaVideo, AddGrenadeVideo, AddBulletVideo };
 const char* Name(Point p);
 
 void Show(Point point, std::function<void()> callback = {});
+// How many rewards of that point's videos have been paid in this run: the
+// scene hides an offer once it has paid.
+int RewardsPaid(Point point);
 // A short floating message.
 void Toast(const std::string& text);
 

@@ -151,13 +151,17 @@ TEST(DesktopHostAds, ModesDecideWhatIsShownAndReported) {
   struct Case {
     eng::AdsMode mode;
     const char* ad;
+    std::optional<bool> rewardWaiting;  // the game's word before the call
     bool placeholder;
     int reports;  // after the placeholder ran out (or at once)
   } cases[] = {
-      {eng::AdsMode::Rewarded, "AddBazookaVideo", true, 1}, {eng::AdsMode::Rewarded, "WinAD", false, 0},
-      {eng::AdsMode::All, "LoseAD", true, 1},               {eng::AdsMode::All, "StartAD", true, 0},
-      {eng::AdsMode::Instant, "DoubleAwardVideo", false, 1}, {eng::AdsMode::Instant, "BackAD", false, 0},
-      {eng::AdsMode::Off, "AddGrenadeVideo", false, 0},      {eng::AdsMode::Off, "AutoAD", false, 0},
+      {eng::AdsMode::Rewarded, "AddBazookaVideo", {}, true, 1}, {eng::AdsMode::Rewarded, "WinAD", {}, false, 0},
+      // The loss and the skip offer share a name: the waiting reward decides.
+      {eng::AdsMode::Rewarded, "LoseAD", false, false, 0},      {eng::AdsMode::Rewarded, "LoseAD", true, true, 1},
+      {eng::AdsMode::Instant, "LoseAD", false, false, 0},       {eng::AdsMode::Instant, "LoseAD", true, false, 1},
+      {eng::AdsMode::All, "LoseAD", false, true, 0},            {eng::AdsMode::All, "StartAD", {}, true, 0},
+      {eng::AdsMode::Instant, "DoubleAwardVideo", {}, false, 1}, {eng::AdsMode::Instant, "BackAD", {}, false, 0},
+      {eng::AdsMode::Off, "AddGrenadeVideo", {}, false, 0},      {eng::AdsMode::Off, "AutoAD", {}, false, 0},
   };
   for (const auto& c : cases) {
     eng::testing::Harness fresh;
@@ -166,6 +170,7 @@ TEST(DesktopHostAds, ModesDecideWhatIsShownAndReported) {
     cfg.ads = c.mode;
     auto host = std::make_shared<eng::DesktopHost>(cfg);
     eng::ScopedHost scoped(host);
+    if (c.rewardWaiting) host->ExpectReward(*c.rewardWaiting);
     eng::HostBridge::Call(c.ad);
     EXPECT_EQ(host->placeholder() != nullptr, c.placeholder) << eng::AdsModeName(c.mode) << " " << c.ad;
     fresh.Advance(3.2f);

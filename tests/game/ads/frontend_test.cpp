@@ -111,8 +111,9 @@ TEST_F(FrontEndTest, MissingHostOrMethodFailsSilently) {
 
 TEST_F(FrontEndTest, EveryAdNameIsSentUnderItsOwnIdentifier) {
   const char* names[] = {"StartAD",     "WinAD",          "LoseAD", "BackAD",           "PopInGameAD",     "ShopPanelAD",
-                         "OtherMissionAD", "AutoAD",     "DoubleAwardVideo", "AddBazookaVideo", "AddGrenadeVideo"};
-  for (int v = 1; v <= 11; ++v) ADManager::ShowAD(static_cast<Name>(v), nullptr, false);
+                         "OtherMissionAD", "AutoAD",     "DoubleAwardVideo", "AddBazookaVideo", "AddGrenadeVideo",
+                         "AddBulletVideo"};
+  for (int v = 1; v <= 12; ++v) ADManager::ShowAD(static_cast<Name>(v), nullptr, false);
   EXPECT_EQ(host->Methods(), std::vector<std::string>(std::begin(names), std::end(names)));
 }
 
@@ -231,6 +232,31 @@ TEST_F(FrontEndTest, DesktopRewardedVideoPaysOnceWhenThePlaceholderEnds) {
   EXPECT_NE(eng::GameObject::Find("Toast(Clone)"), nullptr);
   h.Advance(3);
   EXPECT_EQ(h.log.Count("Test reward paid"), 1);
+}
+
+// A loss asks for "LoseAD" with nothing to pay: in the default mode that is
+// an interstitial, which shows nothing. The skip offer asks for the same ad
+// with its reward waiting, and gets the placeholder that names the offer.
+TEST_F(FrontEndTest, DesktopLossShowsNothingAndTheSkipOfferShowsWhatItGives) {
+  eng::Settings::SetString("ads", "rewarded");
+  eng::ScopedHost desktop(MakeDesktopHost());
+  auto host = std::static_pointer_cast<eng::DesktopHost>(eng::HostBridge::Installed());
+  ADManager::ShowAD(Name::LoseAD, nullptr, false);
+  EXPECT_EQ(host->placeholder(), nullptr) << "a loss shows no placeholder";
+
+  int skips = 0;
+  ADManager::ShowAD(Name::LoseAD, [&] { ++skips; }, false);
+  ASSERT_NE(host->placeholder(), nullptr);
+  EXPECT_EQ(host->placeholder()->offer, "Skip level");
+  auto* offer = host->placeholder()->transform()->Find("Panel")->Find("Offer");
+  ASSERT_TRUE(offer);
+  EXPECT_EQ(offer->gameObject()->GetComponent<eng::Text>()->text(), "Skip level");
+  h.Advance(3.2f);
+  EXPECT_EQ(skips, 1);
+
+  ADManager::ShowAD(Name::DoubleAwardVideo, [] {}, false);
+  ASSERT_NE(host->placeholder(), nullptr);
+  EXPECT_EQ(host->placeholder()->offer, "Double money");
 }
 
 }  // namespace

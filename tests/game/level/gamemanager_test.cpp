@@ -3,6 +3,7 @@
 #include "engine/prefs/playerprefs.h"
 #include "engine/reflection/typeregistry.h"
 #include "game/level/hostages.h"
+#include "game/localization/languageselector.h"
 #include "game/localization/localizor.h"
 #include "tests/game/level/level_rig.h"
 
@@ -74,20 +75,27 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(GameManagerWin, LastShotWinGivesNothingAndDoublingShowsToast) {
-  Rig r;
-  auto enemies = r.AddEnemies(1);
-  r.SetUp(GameMode::Classic, 2, 3);
-  r.h.Step();
-  for (int i = 0; i < 3; ++i) r.gm->UseShoot();
-  r.gm->RemoveEnemy(enemies[0]);
-  r.h.Advance(2.0f);
-  ASSERT_TRUE(r.gm->hasWon);
-  EXPECT_EQ(r.winText->text(), Loc("GOOD!"));
-  EXPECT_EQ(r.moneyText->text(), "+0");
-  EXPECT_EQ(PlayerPrefs::GetInt("Level2_Win"), 1);
-  r.gm->MultiplyMoney();
-  EXPECT_EQ(r.toasts, std::vector<std::string>{"奖励为0不可翻倍"});
-  EXPECT_EQ(r.Count(Point::DoubleAwardVideo), 0);
+  // The toast reads in the player's language.
+  const std::pair<MLanguage, const char*> languages[] = {{MLanguage::CN, "奖励为0不可翻倍"}, {MLanguage::EN, "No reward to double"}};
+  const MLanguage before = LanguageSelector::startupLanguage;
+  for (auto [language, toast] : languages) {
+    Rig r;
+    ApplyStartupLanguage(language);
+    auto enemies = r.AddEnemies(1);
+    r.SetUp(GameMode::Classic, 2, 3);
+    r.h.Step();
+    for (int i = 0; i < 3; ++i) r.gm->UseShoot();
+    r.gm->RemoveEnemy(enemies[0]);
+    r.h.Advance(2.0f);
+    ASSERT_TRUE(r.gm->hasWon);
+    EXPECT_EQ(r.winText->text(), Loc("GOOD!"));
+    EXPECT_EQ(r.moneyText->text(), "+0");
+    EXPECT_EQ(PlayerPrefs::GetInt("Level2_Win"), 1);
+    r.gm->MultiplyMoney();
+    EXPECT_EQ(r.toasts, std::vector<std::string>{toast});
+    EXPECT_EQ(r.Count(Point::DoubleAwardVideo), 0);
+  }
+  ApplyStartupLanguage(before);
 }
 
 TEST(GameManagerWin, BetterStoredStarsStayWinKeyStillWritten) {
