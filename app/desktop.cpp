@@ -49,6 +49,8 @@ bool KeyFor(SDL_Keycode k, Key& out) {
     case SDLK_RIGHT: out = Key::Right; return true;
     case SDLK_TAB: out = Key::Tab; return true;
     case SDLK_BACKSPACE: out = Key::Backspace; return true;
+    case SDLK_PAGEUP: out = Key::PageUp; return true;
+    case SDLK_PAGEDOWN: out = Key::PageDown; return true;
     default: return false;
   }
 }
@@ -220,6 +222,11 @@ void Desktop::Handle(const SDL_Event& e) {
       Input::PostMouseButton(e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button, e.type == SDL_MOUSEBUTTONDOWN,
                              Screen::FromWindowPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
       break;
+    case SDL_MOUSEWHEEL: {
+      float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      Input::PostMouseWheel({static_cast<float>(e.wheel.x) * flip, static_cast<float>(e.wheel.y) * flip});
+      break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
     case SDL_FINGERMOTION: {

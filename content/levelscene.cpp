@@ -3,6 +3,7 @@
 #include "content/levelbuilder.h"
 #include "content/levelsceneparts.h"
 #include "content/levelshortcuts.h"
+#include "content/menuscene.h"
 #include "content/templates.h"
 #include "content/templates/registry.h"
 #include "content/uikit.h"
@@ -151,7 +152,7 @@ void RegisterLevelScene() {
 
 void RegisterGameScenes() {
   RegisterLevelScene();
-  SceneManager::RegisterScene(0, "Menu", [] { BuildPlaceholderMenu(); });
+  SceneManager::RegisterScene(0, "Menu", [] { BuildMenuScene(); });
 }
 
 }  // namespace content

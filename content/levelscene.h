@@ -5,7 +5,7 @@
 #include "engine/core/prefab.h"
 #include "engine/math/color.h"
 
-// The level scene (build index 1) and the placeholder menu (index 0).
+// The level scene (build index 1); the menu (index 0) is in menuscene.h.
 namespace content {
 
 // Registers the game's templates and both scenes with the engine. The app
@@ -14,8 +14,6 @@ void RegisterGameScenes();
 // Scene 1 alone, for a menu that registers its own scene 0.
 void RegisterLevelScene();
 void BuildLevelScene();
-// A simple scene 0 until the real menu exists: buttons into the levels.
-void BuildPlaceholderMenu();
 // The scenes' "MainCamera": orthographic, 8 units tall from the centre, at
 // z = -10, its background a gradient from `bottom` up to `top`.
 void CreateMainCamera(eng::Color bottom, eng::Color top);

@@ -2,15 +2,15 @@
 
 #include <string>
 
+#include "content/skinart.h"
 #include "content/templates/parts.h"
 #include "content/templates/registry.h"
 #include "content/uikit.h"
 #include "engine/core/gameobject.h"
 #include "engine/physics/physics.h"
-#include "engine/prefs/playerprefs.h"
 #include "engine/render/linerenderer.h"
 #include "engine/render/spriterenderer.h"
-#include "game/level/savekeys.h"
+#include "game/economy/playerskin.h"
 #include "game/weapons/changeweapon.h"
 #include "game/weapons/laser.h"
 #include "game/weapons/pointtowardmouse.h"
@@ -50,8 +50,8 @@ Sprite PlayerArm(int skin) {
 
 GameObject* BuildPlayer(Transform* parent, Vector2 feet, bool facingLeft) {
   Staging staging;
-  int skin = PlayerPrefs::GetInt(SaveKeys::kSelectedSkin, 0);
-  if (skin < 0 || skin >= static_cast<int>(std::size(kSkins))) skin = 0;
+  // The template wears the first look; PlayerSkin puts on the selected skin.
+  const int skin = 0;
   std::string p = "skin" + std::to_string(skin) + "_";
   GameObject* player = GameObject::Create("Player", parent);
   player->SetTag("Player");
@@ -68,9 +68,9 @@ GameObject* BuildPlayer(Transform* parent, Vector2 feet, bool facingLeft) {
     return go;
   };
   piece("LegBack", p + "leg", {-0.08f, 0.3f}, {0.2f, 0.6f}, 9, true);
-  piece("Body", p + "body", {0, 1.02f}, {0.5f, 0.8f}, 10);
+  GameObject* body = piece("Body", p + "body", {0, 1.02f}, {0.5f, 0.8f}, 10);
   piece("LegFront", p + "leg", {0.08f, 0.3f}, {0.2f, 0.6f}, 11);
-  piece("Head", p + "head", {0.02f, 1.7f}, {0.6f, 0.6f}, 12);
+  GameObject* head = piece("Head", p + "head", {0.02f, 1.7f}, {0.6f, 0.6f}, 12);
 
   // The arm turns about the shoulder; its own children are the weapons, in
   // switch order: the gun, the bazooka "Gun (1)", the grenades "Nade".
@@ -79,7 +79,11 @@ GameObject* BuildPlayer(Transform* parent, Vector2 feet, bool facingLeft) {
   arm->SetLayer(Layers::Player);
   arm->transform()->SetPosition({feet.x + 0.04f * f, feet.y + 1.32f, 0});
   arm->transform()->SetEulerAngles({0, 0, facingLeft ? -90.0f : 90.0f});  // pointing ahead
-  AddSprite(arm, PlayerArm(skin), {0.2f, 0.62f}, 14);
+  auto* skinned = player->AddComponent<PlayerSkin>();
+  skinned->skinManager = SkinCatalogue();
+  skinned->bodyRenderer = body->GetComponent<SpriteRenderer>();
+  skinned->headRenderer = head->GetComponent<SpriteRenderer>();
+  skinned->armRenderer = AddSprite(arm, PlayerArm(skin), {0.2f, 0.62f}, 14);
   // The aim marker under the pointer. The arm shows and moves it, and the
   // sights aim at it: they hold it from here rather than looking it up by
   // name, which fails once the arm has hidden it.

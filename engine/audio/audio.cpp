@@ -165,7 +165,8 @@ Mix_Chunk* ChunkFor(const AudioClip& clip) {
 int MixVolume(const Voice& v) {
   if (!v.source || !v.owner || !v.owner->alive) return 0;
   const AudioSource& src = *v.source;
-  float vol = src.mute ? 0 : src.volume * v.volumeScale * AudioListener::volume;
+  const bool channelMuted = src.music ? AudioListener::musicMuted : AudioListener::effectsMuted;
+  float vol = src.mute || channelMuted ? 0 : src.volume * v.volumeScale * AudioListener::volume;
   return std::clamp(static_cast<int>(vol * MIX_MAX_VOLUME + 0.5f), 0, MIX_MAX_VOLUME);
 }
 
@@ -395,7 +396,7 @@ bool Audio::deviceOpen() { return A().open; }
 int Audio::playCount() { return A().plays; }
 
 ENG_REGISTER(Engine, "eng", AudioSource, eng::Behaviour) {
-  t.Field("volume", &AudioSource::volume).Field("mute", &AudioSource::mute).Field("loop", &AudioSource::loop);
+  t.Field("volume", &AudioSource::volume).Field("mute", &AudioSource::mute).Field("loop", &AudioSource::loop).Field("music", &AudioSource::music);
 }
 
 }  // namespace eng

@@ -18,6 +18,8 @@ class AudioSource : public Behaviour {
   bool mute = false;
   bool loop = false;
   bool playOnAwake = true;
+  // Plays on the listener's music channel instead of the effects channel.
+  bool music = false;
 
   void Play();
   void Stop();
@@ -38,6 +40,9 @@ class AudioSource : public Behaviour {
 class AudioListener {
  public:
   static inline float volume = 1;
+  // Silences one channel: every source whose `music` flag matches.
+  static inline bool effectsMuted = false;
+  static inline bool musicMuted = false;
   static void SetPause(bool paused);
   static bool pause();
 };

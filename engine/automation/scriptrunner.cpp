@@ -125,7 +125,8 @@ bool PointerPoint(const Json& step, Vector2& out, std::string& error) {
 bool KeyByName(const std::string& name, Key& out) {
   static const std::map<std::string, Key> keys = {
       {"Space", Key::Space}, {"Escape", Key::Escape}, {"Back", Key::AndroidBack}, {"Return", Key::Return},
-      {"R", Key::R},         {"F3", Key::F3},         {"F11", Key::F11},         {"Tab", Key::Tab}};
+      {"R", Key::R},         {"F3", Key::F3},         {"F11", Key::F11},         {"Tab", Key::Tab},
+      {"PageUp", Key::PageUp}, {"PageDown", Key::PageDown}, {"Up", Key::Up}, {"Down", Key::Down}};
   auto it = keys.find(name);
   if (it == keys.end()) return false;
   out = it->second;

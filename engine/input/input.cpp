@@ -23,6 +23,9 @@ struct MouseButton {
   bool down;
   Vector2 pos;
 };
+struct MouseWheel {
+  Vector2 delta;
+};
 struct KeyEvent {
   Key key;
   bool down;
@@ -33,7 +36,7 @@ struct TouchEvent {
   Vector2 pos;
 };
 struct ReleaseAll {};
-using Event = std::variant<MouseMove, MouseButton, KeyEvent, TouchEvent, ReleaseAll>;
+using Event = std::variant<MouseMove, MouseButton, MouseWheel, KeyEvent, TouchEvent, ReleaseAll>;
 
 struct TrackedTouch {
   Touch touch;
@@ -48,6 +51,7 @@ struct State {
   bool mouseSeen = false;
   bool mouseHeld = false;
   int mouseDowns = 0, mouseUps = 0;
+  Vector2 scroll;
 
   std::array<bool, kKeyCount> keyHeld{};
   std::array<int, kKeyCount> keyDowns{}, keyUps{};
@@ -178,6 +182,8 @@ void Apply(State& s, const Event& ev) {
       s.mousePos = b->pos;
       s.mouseSeen = true;
     }
+  } else if (auto* w = std::get_if<MouseWheel>(&ev)) {
+    s.scroll = s.scroll + w->delta;
   } else if (auto* k = std::get_if<KeyEvent>(&ev)) {
     ApplyKey(s, k->key, k->down);
   } else if (auto* t = std::get_if<TouchEvent>(&ev)) {
@@ -217,6 +223,7 @@ void Input::Snapshot() {
     t.moved = false;
   }
   s.mouseDowns = s.mouseUps = 0;
+  s.scroll = {};
   s.keyDowns.fill(0);
   s.keyUps.fill(0);
   s.pointerPressed = s.pointerReleased = false;
@@ -256,6 +263,7 @@ void Input::Reset() {
 
 Vector2 Input::mousePosition() { return S().mousePos; }
 bool Input::mousePresent() { return S().mouseSeen; }
+Vector2 Input::mouseScrollDelta() { return S().scroll; }
 bool Input::GetMouseButton(int b) { return b == 0 && S().mouseHeld; }
 bool Input::GetMouseButtonDown(int b) { return b == 0 && S().mouseDowns > 0; }
 bool Input::GetMouseButtonUp(int b) { return b == 0 && S().mouseUps > 0; }
@@ -291,6 +299,7 @@ const std::vector<Input::PointerEdge>& Input::pointerEdgesThisFrame() { return S
 
 void Input::PostMouseMove(Vector2 p) { S().queue.push_back(MouseMove{p}); }
 void Input::PostMouseButton(int button, bool down, Vector2 p) { S().queue.push_back(MouseButton{button, down, p}); }
+void Input::PostMouseWheel(Vector2 delta) { S().queue.push_back(MouseWheel{delta}); }
 void Input::PostKey(Key k, bool down) { S().queue.push_back(KeyEvent{k, down}); }
 void Input::PostTouch(int finger, TouchPhase phase, Vector2 p) { S().queue.push_back(TouchEvent{finger, phase, p}); }
 void Input::PostReleaseAll() { S().queue.push_back(ReleaseAll{}); }

@@ -10,7 +10,7 @@ namespace eng {
 enum class Key : int32_t {
   None = 0,
   Space, Escape, AndroidBack, Return, R, F3, F11, LeftAlt, RightAlt,
-  A, D, S, W, Up, Down, Left, Right, Tab, Backspace,
+  A, D, S, W, Up, Down, Left, Right, Tab, Backspace, PageUp, PageDown,
   Count
 };
 
@@ -43,6 +43,9 @@ class Input {
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButtonUp(int button);
   static bool mousePresent();
+  // How far the mouse wheel turned since the last snapshot (y > 0 away from
+  // the player, as SDL reports it).
+  static Vector2 mouseScrollDelta();
 
   static bool GetKey(Key k);
   static bool GetKeyDown(Key k);
@@ -76,6 +79,7 @@ class Input {
   // ---- event sources ----
   static void PostMouseMove(Vector2 screenPos);
   static void PostMouseButton(int button, bool down, Vector2 screenPos);
+  static void PostMouseWheel(Vector2 delta);
   static void PostKey(Key k, bool down);
   static void PostTouch(int fingerId, TouchPhase phase, Vector2 screenPos);
   // Lets go of everything held (window lost focus).

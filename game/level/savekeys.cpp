@@ -40,7 +40,8 @@ std::string WinKey(GameMode mode, int level) {
   return std::string(Prefix(mode)) + "Level" + std::to_string(level) + "_Win";
 }
 
-std::string StarKey(GameMode mode, int level) { return std::string(Prefix(mode)) + "Lv" + std::to_string(level); }
+std::string StarKeyPrefix(GameMode mode) { return std::string(Prefix(mode)) + "Lv"; }
+std::string StarKey(GameMode mode, int level) { return StarKeyPrefix(mode) + std::to_string(level); }
 
 const char* SelectedLevelKey(GameMode mode) {
   switch (mode) {

@@ -30,6 +30,8 @@ int LevelCount(GameMode mode);
 std::string WinKey(GameMode mode, int level);
 // "Lv7", "HLv7", "NLv7", "FLv7".
 std::string StarKey(GameMode mode, int level);
+// "Lv", "HLv", "NLv", "FLv": what the level number follows in a stars key.
+std::string StarKeyPrefix(GameMode mode);
 // "SelectedLevel", "SelectedHostageLevel", "SelectedNadeLevel", "SelectedFFLevel".
 const char* SelectedLevelKey(GameMode mode);
 std::string SkinKey(int index);         // "Skin_" + i

@@ -1,0 +1,80 @@
+#pragma once
+// What a desktop player expects of the menu beyond the phone's taps: pages
+// of level buttons that turn with the mouse wheel and the keyboard, Escape
+// to close the open panel (and at the map view to ask to quit), short hints
+// when something closed is pressed, and the sound settings applied.
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/gameobject.h"
+#include "engine/ui/text.h"
+
+class UIManager;
+
+namespace content {
+
+// Shows one page of a level-select panel at a time. The buttons of a page
+// are refreshed from the saved state when it is shown, as the menu does for
+// the visible ones when a map is opened.
+class LevelPages : public eng::Behaviour {
+  ENG_COMPONENT(LevelPages)
+
+ public:
+  std::vector<eng::Ref<eng::GameObject>> pages;
+  eng::Ref<eng::Text> pageText;
+  int32_t page = 0;
+
+  void OnEnable() override;
+  void Update() override;
+  void Turn(int by);
+  void NextPage() { Turn(1); }
+  void PreviousPage() { Turn(-1); }
+
+ private:
+  void ShowPage(int index);
+};
+
+// The menu's keys: Escape closes the open panel, and at the map view opens
+// the quit question.
+class MenuKeys : public eng::Behaviour {
+  ENG_COMPONENT(MenuKeys)
+
+ public:
+  eng::Ref<UIManager> ui;
+  eng::Ref<eng::GameObject> quitPanel;
+
+  void Update() override;
+  void Back();
+};
+
+// A line of text near the bottom that disappears after a few seconds.
+class HintLine : public eng::Behaviour {
+  ENG_COMPONENT(HintLine)
+
+ public:
+  static inline eng::Ref<HintLine> Instance;
+  eng::Ref<eng::Text> label;
+  float seconds = 2.5f;
+
+  void Awake() override;
+  void Update() override;
+  void Show(const std::string& text);
+
+ private:
+  float left_ = 0;
+};
+
+// Applies the sound toggles of the settings (0 effects, 1 music) to the
+// audio every frame, so a change shows at once; plays the menu's music.
+class AudioSettings : public eng::Behaviour {
+  ENG_COMPONENT(AudioSettings)
+
+ public:
+  void Update() override;
+};
+
+void AddMenuKeys(UIManager* ui, eng::GameObject* quitPanel);
+void AddAudioSettings(bool withMusic = true);
+
+}  // namespace content

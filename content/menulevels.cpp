@@ -1,0 +1,89 @@
+// The level-select panels: one per map, the level buttons named by number
+// in pages of 40, turned by buttons, the mouse wheel and the keyboard.
+#include <string>
+
+#include "content/menukeys.h"
+#include "content/menuscene.h"
+#include "content/uikit.h"
+#include "engine/core/gameobject.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "game/menu/levelselection.h"
+#include "game/menu/uimanager.h"
+
+using namespace eng;
+using namespace uikit;
+
+namespace content::menu {
+
+namespace {
+
+constexpr int kColumns = 8, kRows = 5, kPerPage = kColumns * kRows;
+
+const Color kModeColours[UIManager::kMapCount] = {kBlue, kOrange, kGreen, kRed};
+
+LevelButton* AddButtonClass(GameObject* go, GameMode mode) {
+  switch (mode) {
+    case GameMode::Hostage: return go->AddComponent<HostageLevelSelection>();
+    case GameMode::Nade: return go->AddComponent<NadeLevelSelection>();
+    case GameMode::FriendlyFire: return go->AddComponent<FFLevelSelection>();
+    case GameMode::Classic: break;
+  }
+  return go->AddComponent<LevelSelection>();
+}
+
+void LevelButtonAt(Transform* page, GameMode mode, int n, Color colour) {
+  const int slot = (n - 1) % kPerPage, row = slot / kColumns, col = slot % kColumns;
+  Vector2 at{(col - (kColumns - 1) / 2.0f) * 205, 300 - row * 160.0f};
+  Button* button = MakeButton(std::to_string(n), page, {0.5f, 0.5f}, {175, 140}, at, "", colour);
+  Transform* bt = button->transform();
+  Label(Node("Number", bt, {0.5f, 0.5f}, {170, 80}, {0, 14}), std::to_string(n), 54);
+  LevelButton* level = AddButtonClass(button->gameObject(), mode);
+  level->unlocked = n == 1;
+  level->starSprite = Sprites::Get("star");
+  for (int s = 0; s < 3; ++s) {
+    GameObject* star = Node("Star" + std::to_string(s + 1), bt, {0.5f, 0}, {44, 44}, {(s - 1) * 46.0f, 8});
+    Picture(star, Sprites::Get("star_empty"));
+    level->stars.emplace_back(star);
+  }
+  // The lock covers the number and says, when pressed, what opens it.
+  GameObject* lock = Node("Lock", bt, {0.5f, 0.5f}, {175, 140});
+  Picture(lock, RoundedPanel(Color::Hex(0x6b7580, 0.9f), Color::Hex(0x3a3f47, 0.95f), 30));
+  Picture(Node("Icon", lock->transform(), {0.5f, 0.5f}, {64, 80}), Sprites::Get("lock"));
+  level->lockImage = lock->GetComponent<Image>();
+  button->onClick.AddPersistentListener(level, [](Object* o) {
+    if (!static_cast<LevelButton*>(o)->unlocked) ShowHint(L("Win the level before it to unlock"));
+  });
+}
+
+}  // namespace
+
+GameObject* BuildLevelPanel(Transform* canvas, UIManager* ui, int mapIndex) {
+  const GameMode mode = UIManager::MapMode(mapIndex);
+  const std::string modeText = SaveKeys::ModeText(mode);
+  GameObject* panel = Node(modeText + "LevelPanel", canvas, {0.5f, 0.5f}, {1920, 1080});
+  Picture(panel, Sprites::Get("white"), Color(0.06f, 0.09f, 0.18f, 0.88f), true);
+  Transform* pt = panel->transform();
+  Label(Node("Title", pt, {0.5f, 1}, {900, 110}, {0, -60}), L(modeText), 72, Color::Hex(0xffe14a));
+  Button* back = MakeButton("BackButton", pt, {0, 1}, {220, 100}, {150, -70}, L("Back"), kGrey, 44);
+  back->onClick.AddPersistentListener(ui, &UIManager::BackMapButton);
+
+  auto* pages = panel->AddComponent<LevelPages>();
+  const int count = SaveKeys::LevelCount(mode);
+  for (int first = 1; first <= count; first += kPerPage) {
+    GameObject* page = Node("Page" + std::to_string(first / kPerPage + 1), pt, {0.5f, 0.5f}, {1700, 800}, {0, -40});
+    for (int n = first; n < first + kPerPage && n <= count; ++n) LevelButtonAt(page->transform(), mode, n, kModeColours[mapIndex]);
+    pages->pages.emplace_back(page);
+  }
+  if (pages->pages.size() > 1) {
+    Button* prev = MakeButton("PreviousPage", pt, {0.5f, 0}, {120, 100}, {-260, 70}, "<", kGrey, 60);
+    Button* next = MakeButton("NextPage", pt, {0.5f, 0}, {120, 100}, {260, 70}, ">", kGrey, 60);
+    prev->onClick.AddPersistentListener(pages, &LevelPages::PreviousPage);
+    next->onClick.AddPersistentListener(pages, &LevelPages::NextPage);
+    pages->pageText = Label(Node("PageText", pt, {0.5f, 0}, {300, 90}, {0, 70}), "1 / 1", 48);
+  }
+  panel->SetActive(false);
+  return panel;
+}
+
+}  // namespace content::menu
