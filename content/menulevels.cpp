@@ -34,8 +34,8 @@ LevelButton* AddButtonClass(GameObject* go, GameMode mode) {
 
 void LevelButtonAt(Transform* page, GameMode mode, int n, Color colour) {
   const int slot = (n - 1) % kPerPage, row = slot / kColumns, col = slot % kColumns;
-  Vector2 at{(col - (kColumns - 1) / 2.0f) * 205, 300 - row * 160.0f};
-  Button* button = MakeButton(std::to_string(n), page, {0.5f, 0.5f}, {175, 140}, at, "", colour);
+  Vector2 at{(col - (kColumns - 1) / 2.0f) * 205, 300 - row * 148.0f};
+  Button* button = MakeButton(std::to_string(n), page, {0.5f, 0.5f}, {175, 132}, at, "", colour);
   Transform* bt = button->transform();
   Label(Node("Number", bt, {0.5f, 0.5f}, {170, 80}, {0, 14}), std::to_string(n), 54);
   LevelButton* level = AddButtonClass(button->gameObject(), mode);
@@ -47,7 +47,7 @@ void LevelButtonAt(Transform* page, GameMode mode, int n, Color colour) {
     level->stars.emplace_back(star);
   }
   // The lock covers the number and says, when pressed, what opens it.
-  GameObject* lock = Node("Lock", bt, {0.5f, 0.5f}, {175, 140});
+  GameObject* lock = Node("Lock", bt, {0.5f, 0.5f}, {175, 132});
   Picture(lock, RoundedPanel(Color::Hex(0x6b7580, 0.9f), Color::Hex(0x3a3f47, 0.95f), 30));
   Picture(Node("Icon", lock->transform(), {0.5f, 0.5f}, {64, 80}), Sprites::Get("lock"));
   level->lockImage = lock->GetComponent<Image>();

@@ -24,11 +24,11 @@ namespace {
 constexpr int kTileColumns = 7;
 
 GameObject* Preview(Transform* panel, ShopManager* shop) {
-  GameObject* stage = Node("Preview", panel, {0, 0.5f}, {460, 700}, {290, -40});
+  GameObject* stage = Node("Preview", panel, {0, 0.5f}, {460, 700}, {60, -40});
   Picture(stage, RoundedPanel(Color::Hex(0x5fb8ff), Color::Hex(0x2f6fc0), 40));
   Transform* st = stage->transform();
   // Canvas units per world unit of the player's pieces.
-  const float k = 330;
+  const float k = 280;
   Picture(Node("Legs", st, {0.5f, 0}, {0.36f * k, 0.6f * k}, {0, 90}), Sprites::Get("skin0_leg"));
   shop->bodyRenderer = Picture(Node("Body", st, {0.5f, 0}, {0.5f * k, 0.8f * k}, {0, 0.45f * k + 90}), Sprites::Get("skin0_body"));
   shop->headRenderer = Picture(Node("Head", st, {0.5f, 0}, {0.6f * k, 0.6f * k}, {6, 1.18f * k + 90}), Sprites::Get("skin0_head"));
@@ -38,7 +38,7 @@ GameObject* Preview(Transform* panel, ShopManager* shop) {
 
 SkinShopItem* Tile(Transform* grid, ShopManager* shop, Transform* moneyPanel, Text* nameText, int index) {
   const int row = index / kTileColumns, col = index % kTileColumns;
-  Button* tile = MakeButton("Skin" + std::to_string(index), grid, {0, 1}, {180, 250}, {100.0f + col * 195, -135.0f - row * 275},
+  Button* tile = MakeButton("Skin" + std::to_string(index), grid, {0, 1}, {180, 250}, {10.0f + col * 190, -20.0f - row * 275},
                             "", Color::Hex(0x8fa3b8));
   Transform* tt = tile->transform();
   auto* item = tile->gameObject()->AddComponent<SkinShopItem>();
@@ -50,7 +50,7 @@ SkinShopItem* Tile(Transform* grid, ShopManager* shop, Transform* moneyPanel, Te
   GameObject* back = Node("Background", tt, {0.5f, 0.5f}, {168, 238});
   Picture(back, RoundedPanel(Color::Hex(0x4a5563), Color::Hex(0x2e353f), 26));
   item->backgroundImage = back;
-  GameObject* head = Node("Head", tt, {0.5f, 1}, {140, 140}, {0, -20});
+  GameObject* head = Node("Head", tt, {0.5f, 1}, {120, 120}, {0, -16});
   Picture(head, Sprite{});
   item->childObject = head;
   GameObject* lock = Node("Lock", tt, {1, 1}, {44, 55}, {-14, -12});
@@ -67,7 +67,7 @@ SkinShopItem* Tile(Transform* grid, ShopManager* shop, Transform* moneyPanel, Te
 
   Button* buy = MakeButton("BuyButton", tt, {0.5f, 0}, {160, 64}, {0, 12}, "", kOrange);
   Picture(Node("Coin", buy->transform(), {0, 0.5f}, {40, 40}, {26, 0}), Sprites::Get("coin"));
-  item->costText = Label(Node("Cost", buy->transform(), {0, 0.5f}, {100, 56}, {100, 0}), "0", 36);
+  item->costText = Label(Node("Cost", buy->transform(), {0, 0.5f}, {100, 56}, {56, 0}), "0", 34);
   buy->onClick.AddPersistentListener(item, &SkinShopItem::OnBuyButtonPressed);
   item->buyButton = buy;
 
@@ -76,7 +76,7 @@ SkinShopItem* Tile(Transform* grid, ShopManager* shop, Transform* moneyPanel, Te
     const bool gift = index == SkinManager::kDailyGiftSkin;
     // On the not-owned background, so it goes with it once the skin is owned.
     Button* special = MakeButton(gift ? "DailyGiftButton" : "WatchToUnlockButton", back->transform(), {0.5f, 0},
-                                 {164, 56}, {0, 84}, L(gift ? "Daily gift" : "Watch to unlock"), gift ? kGreen : kPurple, 24);
+                                 {156, 46}, {0, 74}, L(gift ? "Daily gift" : "Watch to unlock"), gift ? kGreen : kPurple, 24);
     if (gift) {
       special->onClick.AddPersistentListener(item, [](Object* o) {
         auto* it = static_cast<SkinShopItem*>(o);
@@ -98,7 +98,7 @@ SkinShopItem* Tile(Transform* grid, ShopManager* shop, Transform* moneyPanel, Te
 
 GameObject* BuildShopPanel(Transform* canvas, UIManager* ui, Transform* moneyPanel) {
   GameObject* panel = Fill("ShopPanel", canvas);
-  Picture(panel, Sprites::Get("white"), Color(0.08f, 0.06f, 0.16f, 0.9f), true);
+  Picture(panel, Sprites::Get("white"), Color::Hex(0x15122a), true);
   Transform* pt = panel->transform();
   Label(Node("Title", pt, {0.5f, 1}, {900, 110}, {0, -60}), L("Shop"), 72, Color::Hex(0xffe14a));
   Button* back = MakeButton("BackButton", pt, {0, 1}, {220, 100}, {150, -70}, L("Back"), kGrey, 44);
@@ -107,8 +107,8 @@ GameObject* BuildShopPanel(Transform* canvas, UIManager* ui, Transform* moneyPan
   auto* shop = panel->AddComponent<ShopManager>();
   shop->skinManager = SkinCatalogue();
   GameObject* stage = Preview(pt, shop);
-  Text* name = Label(Node("SkinName", stage->transform(), {0.5f, 1}, {440, 80}, {0, -30}), "", 48);
-  GameObject* grid = Node("Tiles", pt, {1, 0.5f}, {1380, 600}, {-60, -40});
+  Text* name = Label(Node("SkinName", stage->transform(), {0.5f, 1}, {440, 80}, {0, -20}), "", 48);
+  GameObject* grid = Node("Tiles", pt, {1, 0.5f}, {1320, 560}, {-40, -40});
   for (int i = 0; i < SkinCount(); ++i)
     shop->skinShopItems.emplace_back(Tile(grid->transform(), shop, moneyPanel, name, i));
   panel->SetActive(false);
