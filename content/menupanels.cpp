@@ -5,10 +5,10 @@
 
 #include "content/menukeys.h"
 #include "content/menuscene.h"
+#include "content/templates/registry.h"
 #include "content/uikit.h"
 #include "engine/core/application.h"
 #include "engine/core/gameobject.h"
-#include "engine/core/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/ads/clearpackagedata.h"
@@ -127,8 +127,7 @@ std::string WithNumber(const std::string& text, int n) {
 }
 
 void RegisterMenuTemplates() {
-  if (Resources::FindTemplate("Menu/RewardBoxOffer")) return;
-  Resources::RegisterTemplate("Menu/RewardBoxOffer", [] {
+  templates::RegisterForCode("Menu/RewardBoxOffer", [] {
     Staging staging;
     GameObject* root = uikit::Canvas("RewardBoxOffer", 700);
     GameObject* card = Card("Offer", root->transform(), {900, 520});

@@ -4,11 +4,11 @@
 
 #include "content/levelscene.h"
 #include "content/menukeys.h"
+#include "content/templates/registry.h"
 #include "content/uikit.h"
 #include "engine/audio/audiosource.h"
 #include "engine/core/gameobject.h"
 #include "engine/core/prefab.h"
-#include "engine/core/resources.h"
 #include "engine/core/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -114,7 +114,6 @@ void BuildMapCard(Transform* view, UIManager* ui, int i) {
 void BuildMenuScene() {
   Staging staging;
   CreateMainCamera(Color::Hex(0x2f6fc0), Color::Hex(0x1b2f5a));
-  menu::RegisterMenuTemplates();
 
   GameObject* canvas = uikit::Canvas("Canvas", 0);
   Transform* ct = canvas->transform();
@@ -158,7 +157,7 @@ void BuildMenuScene() {
   auto* timerGo = GameObject::Create("NativeTimer");
   auto* timer = timerGo->AddComponent<NativeTimer>();
   timer->interval = 120;
-  timer->popPanelTemplate = Prefab::FromResources("Menu/RewardBoxOffer");
+  timer->popPanelTemplate = templates::Load("Menu/RewardBoxOffer");
 
   menu::BuildHintLine(tt);
   AddMenuKeys(ui, menu::BuildQuitPanel(tt));

@@ -1,5 +1,7 @@
 #include "content/templates.h"
 
+#include "content/menuscene.h"
+
 namespace content {
 
 void RegisterTemplates() {
@@ -8,6 +10,7 @@ void RegisterTemplates() {
   RegisterBulletTemplates();
   RegisterEffectTemplates();
   RegisterEconomyTemplates();
+  menu::RegisterMenuTemplates();
 }
 
 }  // namespace content
