@@ -54,15 +54,10 @@ void MenuKeys::Update() {
 void MenuKeys::Back() {
   UIManager* m = ui.get();
   if (!m) return;
-  if (quitPanel && quitPanel->activeSelf()) {
-    quitPanel->SetActive(false);
-    return;
-  }
   if (m->settingPanel && m->settingPanel->activeSelf()) return m->TurnOffSettingPanel();
   if (m->shopPanel && m->shopPanel->activeSelf()) return m->TurnOffShopPanel();
   for (auto& panel : m->levelSelectionPanels)
     if (panel && panel->activeSelf()) return m->BackMapButton();
-  if (quitPanel) quitPanel->SetActive(true);
 }
 
 // ---- hints --------------------------------------------------------------------------
@@ -116,10 +111,8 @@ AudioClip MenuMusic() {
 
 }  // namespace
 
-void AddMenuKeys(UIManager* ui, GameObject* quitPanel) {
-  auto* keys = GameObject::Create("MenuKeys")->AddComponent<MenuKeys>();
-  keys->ui = ui;
-  keys->quitPanel = quitPanel;
+void AddMenuKeys(UIManager* ui) {
+  GameObject::Create("MenuKeys")->AddComponent<MenuKeys>()->ui = ui;
 }
 
 void AddAudioSettings(bool withMusic) {

@@ -35,14 +35,13 @@ class LevelPages : public eng::Behaviour {
   void ShowPage(int index);
 };
 
-// The menu's keys: Escape closes the open panel, and at the map view opens
-// the quit question.
+// The menu's keys: Escape closes the open panel. At the map view the quit
+// question (on the map view itself) takes it.
 class MenuKeys : public eng::Behaviour {
   ENG_COMPONENT(MenuKeys)
 
  public:
   eng::Ref<UIManager> ui;
-  eng::Ref<eng::GameObject> quitPanel;
 
   void Update() override;
   void Back();
@@ -74,7 +73,7 @@ class AudioSettings : public eng::Behaviour {
   void Update() override;
 };
 
-void AddMenuKeys(UIManager* ui, eng::GameObject* quitPanel);
+void AddMenuKeys(UIManager* ui);
 void AddAudioSettings(bool withMusic = true);
 
 }  // namespace content

@@ -7,7 +7,6 @@
 #include "content/menuscene.h"
 #include "content/templates/registry.h"
 #include "content/uikit.h"
-#include "engine/core/application.h"
 #include "engine/core/gameobject.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -99,13 +98,6 @@ GameObject* BuildOtherMissionPanel(Transform* canvas, UIManager* ui) {
   Button* b = MakeButton("OtherMissionButton", panel->transform(), {0.5f, 0.5f}, {480, 110}, {}, L("Other missions"), kOrange, 44);
   b->onClick.AddPersistentListener(ui, &UIManager::OtherMissionBtnClick);
   return panel;
-}
-
-GameObject* BuildQuitPanel(Transform* canvas) {
-  GameObject* ask = Question("QuitPanel", canvas, L("Quit the game?"));
-  ChildButton(ask, "Yes")->onClick.AddListener([] { Application::Quit(); });
-  ChildButton(ask, "No")->onClick.AddPersistentListener(ask, [](Object* o) { static_cast<GameObject*>(o)->SetActive(false); });
-  return ask;
 }
 
 void BuildHintLine(Transform* canvas) {

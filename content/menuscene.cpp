@@ -4,6 +4,7 @@
 
 #include "content/levelscene.h"
 #include "content/menukeys.h"
+#include "content/quitprompt.h"
 #include "content/templates/registry.h"
 #include "content/uikit.h"
 #include "engine/audio/audiosource.h"
@@ -126,6 +127,9 @@ void BuildMenuScene() {
   Label(Node("Title", view->transform(), {0, 1}, {800, 150}, {80, -30}), "RICOCHET", 110, Color::Hex(0xffe14a),
         TextAnchor::MiddleLeft);
   for (int i = 0; i < UIManager::kMapCount; ++i) BuildMapCard(view->transform(), ui, i);
+  // On the map view, so back asks to quit only there; the menu's keys close
+  // the other panels first.
+  AddQuitPrompt(view->transform());
   ui->mapSelectionPanel = view;
   Button* settings = MakeButton("SettingButton", view->transform(), {0, 0}, {260, 110}, {170, 80}, L("Settings"), kGrey, 44);
   settings->onClick.AddPersistentListener(ui, &UIManager::TurnOnSettingPanel);
@@ -160,7 +164,7 @@ void BuildMenuScene() {
   timer->popPanelTemplate = templates::Load("Menu/RewardBoxOffer");
 
   menu::BuildHintLine(tt);
-  AddMenuKeys(ui, menu::BuildQuitPanel(tt));
+  AddMenuKeys(ui);
   AddAudioSettings();
 }
 

@@ -25,8 +25,6 @@ eng::GameObject* BuildShopPanel(eng::Transform* canvas, UIManager* ui, eng::Tran
 eng::GameObject* BuildSettingPanel(eng::Transform* canvas, UIManager* ui);
 // The other-mission panel beside the map view.
 eng::GameObject* BuildOtherMissionPanel(eng::Transform* canvas, UIManager* ui);
-// "Quit the game?" with yes and no, inactive.
-eng::GameObject* BuildQuitPanel(eng::Transform* canvas);
 // The line that ShowHint writes to.
 void BuildHintLine(eng::Transform* canvas);
 // The pop-up the repeating timer shows: an offer of the reward box.
