@@ -1,6 +1,6 @@
 #include "content/backdrops.h"
 
-#include "content/art.h"
+#include "content/art/scenery.h"
 #include "engine/core/gameobject.h"
 #include "engine/core/prefab.h"
 #include "engine/render/spriterenderer.h"

@@ -1,4 +1,4 @@
-#include "content/art.h"
+#include "content/art/scenery.h"
 #include "content/levelscene.h"
 #include "content/uikit.h"
 #include "engine/core/gameobject.h"

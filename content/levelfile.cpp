@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/art.h"
+#include "content/art/scenery.h"
 #include "content/templates/registry.h"
 #include "engine/core/debug.h"
 #include "engine/core/jsontext.h"
