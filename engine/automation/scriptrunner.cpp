@@ -166,8 +166,16 @@ Json ReadFieldPath(const std::string& path) {
 void ScriptRunner::RegisterStep(const std::string& name, StepHandler handler) { Steps()[name] = std::move(handler); }
 void ScriptRunner::SetStartHandler(StartHandler handler) { StartHook() = std::move(handler); }
 
-ScriptRunner::ScriptRunner(std::ostream& out) : out_(out) {}
-ScriptRunner::~ScriptRunner() = default;
+ScriptRunner::ScriptRunner(std::ostream& out) : out_(out) {
+  sinkId_ = Debug::AddSink([this](const LogLine& l) { NoteLogLine(l.text); });
+}
+ScriptRunner::~ScriptRunner() { Debug::RemoveSink(sinkId_); }
+
+void ScriptRunner::NoteLogLine(const std::string& text) {
+  for (auto& [fragment, seen] : awaitedLog_)
+    if (!seen && text.find(fragment) != std::string::npos) seen = true;
+  if (logDumpsLeft_ > 0) pendingLog_.push_back(text);
+}
 
 void ScriptRunner::StepFrames(int frames) {
   for (int i = 0; i < frames; ++i) Runtime::Get().Frame(frameSeconds_);
@@ -195,11 +203,9 @@ Json ScriptRunner::Dump(const Json& request) {
     out["prefs"] = prefs;
   }
   if (request.value("log", false)) {
-    Json lines = Json::array();
-    auto& all = log_.lines();
-    for (size_t i = logMark_; i < all.size(); ++i) lines.push_back(all[i].text);
-    logMark_ = all.size();
-    out["log"] = lines;
+    out["log"] = std::move(pendingLog_);
+    pendingLog_.clear();
+    if (logDumpsLeft_ > 0) --logDumpsLeft_;
   }
   if (request.value("scene", false)) {
     Json objs = Json::array();
@@ -306,6 +312,13 @@ int ScriptRunner::Run(const std::string& scriptText) {
     std::cerr << "script: " << error << " (seconds)\n";
     return kBadScript;
   }
+  // What the steps will ask of the log is known before the first line.
+  if (script.contains("steps") && script["steps"].is_array())
+    for (const Json& step : script["steps"]) {
+      if (!step.is_object() || !step.contains("do") || !step.contains("log")) continue;
+      if (step["do"] == "dump" && step["log"] == true) ++logDumpsLeft_;
+      if (step["do"] == "expect" && step["log"].is_string()) awaitedLog_.emplace(step["log"].get<std::string>(), false);
+    }
   bool started = false;
   try {
     started = Start(script.contains("start") ? script["start"] : Json(), error);
@@ -430,7 +443,8 @@ int ScriptRunner::RunStep(const Json& step, size_t index) {
       actual = GameObject::Find(step["active"].get<std::string>()) != nullptr;
     } else if (step.contains("log") && step["log"].is_string()) {
       what = "log contains \"" + step["log"].get<std::string>() + "\"";
-      actual = log_.Contains(step["log"].get<std::string>());
+      auto it = awaitedLog_.find(step["log"].get<std::string>());
+      actual = it != awaitedLog_.end() && it->second;
     } else {
       return fail("needs 'field', 'pref', 'active' or 'log'");
     }

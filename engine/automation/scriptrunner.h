@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -60,8 +61,14 @@ class ScriptRunner {
   std::string source_;  // the script file, for error lines
   std::string outDir_ = ".";
   float frameSeconds_ = 1.0f / 60.0f;
-  LogCapture log_;
-  size_t logMark_ = 0;
+  // The log is kept only as far as a later step can still ask for it: the
+  // lines since the last log dump while another such dump is to come, and
+  // whether each text an "expect log" step looks for has been seen.
+  void NoteLogLine(const std::string& text);
+  int sinkId_ = 0;
+  int logDumpsLeft_ = 0;
+  std::vector<std::string> pendingLog_;
+  std::map<std::string, bool, std::less<>> awaitedLog_;
 };
 
 // Reads "Type.Static.field" or "Type.Static" paths through the type registry

@@ -179,6 +179,26 @@ TEST_F(Script, ScreenshotsStayInsideTheOutputFolder) {
   fs::remove_all(base);
 }
 
+// A log dump shows the lines since the previous one; "expect log" sees any
+// line since the start, however many dumps came between.
+TEST_F(Script, LogDumpsAndLogExpectationsSeeTheLinesTheyAskFor) {
+  ScriptRunner::RegisterStep("say", [](const nlohmann::json& step, ScriptRunner&, std::string&) {
+    eng::Debug::Log(step["text"].get<std::string>());
+    return true;
+  });
+  int code = Run(R"({"steps": [
+      {"do": "say", "text": "alpha"}, {"do": "dump", "log": true},
+      {"do": "say", "text": "beta"}, {"do": "say", "text": "gamma"}, {"do": "dump", "log": true},
+      {"do": "say", "text": "delta"},
+      {"do": "expect", "log": "alpha"}, {"do": "expect", "log": "delta"},
+      {"do": "expect", "log": "omega", "equals": false}]})");
+  EXPECT_EQ(code, ScriptRunner::kRan);
+  auto dumps = Dumps();
+  ASSERT_EQ(dumps.size(), 2u);
+  EXPECT_EQ(dumps[0]["log"], nlohmann::json::array({"alpha"}));
+  EXPECT_EQ(dumps[1]["log"], nlohmann::json::array({"beta", "gamma"}));
+}
+
 TEST_F(Script, GameStepsPlugIn) {
   int calls = 0;
   ScriptRunner::RegisterStep("tick", [&](const nlohmann::json& step, ScriptRunner& r, std::string& error) {
