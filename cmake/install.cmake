@@ -32,17 +32,18 @@ add_custom_command(OUTPUT ${icon_files}
   DEPENDS ricochet_icons
   COMMENT "Drawing the icons")
 
-# Screenshots of the menu and of the first level, in a throw-away store.
+# Screenshots of the menu and of a shot in flight, with throw-away progress
+# and settings.
 set(shot_dir ${dist}/screenshots)
 set(shot_state ${dist}/screenshot-state)
+set(shot_flags --headless --lang en --size 1280x720 --data-dir ${shot_state} --config ${shot_state}
+  --game-data ${CMAKE_SOURCE_DIR}/data)
 add_custom_command(OUTPUT ${shot_dir}/menu.png ${shot_dir}/level.png
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${shot_state}
-  COMMAND ricochet --headless --lang en --size 1280x720 --data-dir ${shot_state} --config ${shot_state}
-          --game-data ${CMAKE_SOURCE_DIR}/data --frames 2 --screenshot ${shot_dir}/menu.png
-  COMMAND ricochet --headless --lang en --size 1280x720 --data-dir ${shot_state} --config ${shot_state}
-          --game-data ${CMAKE_SOURCE_DIR}/data --mode Classic --level 1 --seconds 2 --screenshot ${shot_dir}/level.png
+  COMMAND ricochet ${shot_flags} --frames 2 --screenshot ${shot_dir}/menu.png
+  COMMAND ricochet ${shot_flags} --script ${CMAKE_SOURCE_DIR}/dist/screenshot-level.json --out ${shot_dir}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${shot_state}
-  DEPENDS ricochet
+  DEPENDS ricochet ${CMAKE_SOURCE_DIR}/dist/screenshot-level.json
   COMMENT "Taking the screenshots")
 
 # The manual page is the --help text, with the files a player may want to find.
