@@ -134,10 +134,14 @@ bool PlayLevel(const std::string& modeText, int level, std::string* error) {
     if (error) *error = "unknown mode '" + modeText + "' (Classic, Hostage, Nade or FriendlyFire)";
     return false;
   }
-  if (level < 1 || level > SaveKeys::LevelCount(*mode)) {
-    if (error)
-      *error = "level " + std::to_string(level) + " is not a " + modeText + " level (1.." +
-               std::to_string(SaveKeys::LevelCount(*mode)) + ")";
+  // Only levels that ship with a file: the mode's full range would start an
+  // empty level.
+  const int shipped = levelfile::CountLevels(*mode);
+  if (level < 1 || level > shipped) {
+    if (error) {
+      *error = "there is no " + modeText + " level " + std::to_string(level) + ": ";
+      *error += shipped > 0 ? modeText + " has levels 1–" + std::to_string(shipped) : modeText + " has no levels yet";
+    }
     return false;
   }
   SaveKeys::WriteSelection(*mode, level);

@@ -21,7 +21,7 @@ void CreateMainCamera(eng::Color bottom, eng::Color top);
 // `ricochet --mode Classic --level 3`: selects the level the way the menu
 // does (the mode's selected-level key, then "SelectedMode", saved) and loads
 // the level scene. False, with `error` set, for an unknown mode or a level
-// number outside 1..the mode's count.
+// that has no file ("Classic has levels 1–16").
 bool PlayLevel(const std::string& mode, int level, std::string* error = nullptr);
 
 // The chapter intro's pictures, one per chapter row (17 each).

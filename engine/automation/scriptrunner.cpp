@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -460,6 +461,10 @@ int ScriptRunner::RunStep(const Json& step, size_t index) {
     }
   } else if (auto it = Steps().find(name); it != Steps().end()) {
     if (!it->second(step, *this, error)) return fail(error);
+    if (!runFailure_.empty()) {
+      std::cerr << "script: step " << index + 1 << " '" << name << "' failed: " << std::exchange(runFailure_, {}) << "\n";
+      return kExpectationFailed;
+    }
   } else {
     return fail("unknown step");
   }

@@ -47,6 +47,9 @@ class ScriptRunner {
   void SetOutputFolder(const std::string& dir);
 
   void StepFrames(int frames);
+  // A game step that ran but could not do its job (the gun could not fire)
+  // says why; the run then ends as a failed expectation (exit 1).
+  void FailRun(std::string why) { runFailure_ = std::move(why); }
   float frameSeconds() const { return frameSeconds_; }
   // The JSON a "dump" step prints for the given request.
   Json Dump(const Json& request);
@@ -61,6 +64,7 @@ class ScriptRunner {
   std::string source_;  // the script file, for error lines
   std::string outDir_ = ".";
   float frameSeconds_ = 1.0f / 60.0f;
+  std::string runFailure_;
   // The log is kept only as far as a later step can still ask for it: the
   // lines since the last log dump while another such dump is to come, and
   // whether each text an "expect log" step looks for has been seen.

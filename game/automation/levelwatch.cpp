@@ -74,6 +74,25 @@ bool ReadyToShoot(Vector2 aim) {
   return eng::EventSystem::current()->RaycastScreenPoint(screen) == nullptr;
 }
 
+std::string WhyCannotShoot(Vector2 aim, int weapon) {
+  GameManager* gm = CurrentGameManager();
+  Vector2 screen;
+  if (!gm) return "no level is being played";
+  if (gm->hasWon || gm->hasLost) return std::string("the level is already ") + (gm->hasWon ? "won" : "lost");
+  for (const auto* panel : {&gm->tutorialPanel, &gm->tutorialHostagePanel, &gm->tutorialNadePanel, &gm->tutorialFFPanel})
+    if (*panel && (*panel)->activeInHierarchy()) return "the tutorial panel " + (*panel)->name() + " is up";
+  if (!gm->canShot) return "shooting is off (GameManager.canShot is false: a panel or the chapter intro is up)";
+  // The bazooka counts its own rockets; the gun and the grenades spend the level's shots.
+  if (weapon < 0)
+    if (ChangeWeapon* changer = PlayerWeaponChanger()) weapon = changer->currentWeaponIndex;
+  if (weapon != 1 && !gm->HasEnoughShoot())
+    return "no shots left (" + std::to_string(gm->useNumberOfShoot) + " of " + std::to_string(gm->maxNumberOfShoot) + " used)";
+  if (!WorldToScreen(aim, screen)) return "there is no main camera to aim with";
+  if (eng::GameObject* ui = eng::EventSystem::current()->RaycastScreenPoint(screen))
+    return "the UI object " + ui->name() + " covers the aim point";
+  return "";
+}
+
 Vector2 ExactWorldAim(Vector2 screen) {
   eng::Camera* cam = eng::Camera::main();
   if (!cam) return {};

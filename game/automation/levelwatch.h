@@ -90,6 +90,9 @@ bool WorldToScreen(eng::Vector2 world, eng::Vector2& screen);
 // The gun may fire now at `aim`: shooting is allowed, the level is not
 // decided and no UI (a chapter intro, a panel, a button) covers the point.
 bool ReadyToShoot(eng::Vector2 aim);
+// Why `weapon` (0 gun, 1 bazooka, 2 grenades, -1 the one out) cannot fire at
+// `aim` now, in a line for a person; empty when it can.
+std::string WhyCannotShoot(eng::Vector2 aim, int weapon);
 // A world point that maps exactly to `screen` (so a replay posts the same
 // pixel position the player used).
 eng::Vector2 ExactWorldAim(eng::Vector2 screen);

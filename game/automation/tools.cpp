@@ -84,9 +84,15 @@ bool ShootStep(const json& step, ScriptRunner& runner, std::string& error) {
     whenReady = step["whenReady"].get<bool>();
   }
   // Like a player, wait for the gun (a chapter intro or a panel may still
-  // be up), at most kReadyWaitFrames; then press regardless.
-  if (whenReady)
+  // be up), at most kReadyWaitFrames. A gun that still cannot fire fails the
+  // run: a script that goes on would check a level that was never shot.
+  if (whenReady) {
     for (int i = 0; i < kReadyWaitFrames && LevelWatch::Get().inLevel() && !ReadyToShoot(aim); ++i) runner.StepFrames(1);
+    if (std::string why = WhyCannotShoot(aim, weapon); !why.empty()) {
+      runner.FailRun("the gun could not fire: " + why);
+      return true;
+    }
+  }
   if (!WorldToScreen(aim, screen)) {
     error = "no main camera to aim with";
     return false;

@@ -115,10 +115,22 @@ TEST(AppRun, BadFlagsAndInformationFlags) {
   std::error_code ec;
   fs::remove_all("/tmp/ricochet-app-none", ec);
 
-  // A level number past the range of int is refused, not wrapped round to a real level.
+  // A level without a file is refused before anything starts, naming what
+  // the mode has; a number past the range of int is not wrapped round to a
+  // real level.
+  struct Refused {
+    const char* args;
+    const char* says;
+  } refused[] = {
+      {"--mode Classic --level 17", "there is no Classic level 17: Classic has levels 1–"},
+      {"--mode Classic --level 4294967297", "there is no Classic level 2147483647: Classic has levels 1–"},
+      {"--mode FriendlyFire --level 1", "there is no FriendlyFire level 1"},
+      {"--mode Nade --level 33", "there is no Nade level 33"},
+  };
   TempDir t;
-  r = RunGame("--headless --frames 1 --mode Classic --level 4294967297 --data-dir " + t.path.string() + " --config " +
-              t.path.string());
-  EXPECT_EQ(r.code, 64) << r.output;
-  EXPECT_NE(r.output.find("is not a Classic level"), std::string::npos) << r.output;
+  for (const Refused& c : refused) {
+    r = RunGame(std::string("--headless --frames 1 ") + c.args + " --data-dir " + t.path.string() + " --config " + t.path.string());
+    EXPECT_EQ(r.code, 64) << c.args << ": " << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+  }
 }

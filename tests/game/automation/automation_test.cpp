@@ -133,6 +133,26 @@ TEST_F(Automation, BadStepsAndStartsAreRefusedByName) {
   }
 }
 
+// A shot that cannot be fired fails the run and says why, rather than
+// letting the script go on to check a level that was never shot.
+TEST_F(Automation, ShootThatCannotFireFailsTheRunSayingWhy) {
+  struct Case {
+    const char* script;
+    const char* says;
+  } cases[] = {
+      {R"({"start": {"mode": "Classic", "level": 1, "tutorial": true}, "steps": [{"do": "shoot", "aim": [6, -2.9]}]})",
+       "step 1 'shoot' failed: the gun could not fire: the tutorial panel Tutorial is up"},
+      {R"({"start": {"mode": "Classic", "level": 1}, "steps": [
+          {"do": "shoot", "aim": [-8, 7.5]}, {"do": "shoot", "aim": [-8, 7.5]}, {"do": "shoot", "aim": [-8, 7.5]}]})",
+       "step 3 'shoot' failed: the gun could not fire: no shots left (2 of 2 used)"},
+  };
+  for (auto& c : cases) {
+    Run r = RunScript(c.script);
+    EXPECT_EQ(r.code, ScriptRunner::kExpectationFailed) << c.script;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << c.script << "\n" << r.err;
+  }
+}
+
 // The first level's tutorial holds the gun until it is closed; a start can
 // keep it up to test that.
 TEST_F(Automation, TutorialIsClosedAtStartUnlessAsked) {

@@ -82,7 +82,7 @@ TEST(LevelSceneFlow, PlayLevelThenWinThenNext) {
   std::string error;
   EXPECT_FALSE(content::PlayLevel("Arcade", 1, &error));
   EXPECT_FALSE(content::PlayLevel("Hostage", 33, &error));
-  EXPECT_NE(error.find("1..32"), std::string::npos) << error;
+  EXPECT_NE(error.find("Hostage has levels 1–"), std::string::npos) << error;
   ASSERT_TRUE(content::PlayLevel("Classic", 1, &error)) << error;
   EXPECT_EQ(eng::PlayerPrefs::GetInt("SelectedLevel"), 1);
   EXPECT_EQ(eng::PlayerPrefs::GetString("SelectedMode"), "Classic");
