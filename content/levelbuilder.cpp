@@ -95,7 +95,7 @@ GameObject* BuildLevel(const levelfile::LevelData& d) {
     }
   }
   // The shooter last, so it is drawn over the walls it stands by.
-  BuildPlayer(t, d.player, d.playerFacingLeft);
+  BuildPlayer(t, d.player, d.playerFacingLeft, d.mode == GameMode::Nade);
   return root;
 }
 

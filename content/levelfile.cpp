@@ -357,7 +357,12 @@ void ReadProps(Reader& r, const json& root, LevelData& d) {
       if (!r.Size(v, f, size, true)) return;
       p.size = size;
     }
-    if (v.contains("params")) ReadPropParams(r, v["params"], f, p);
+    if (v.contains("points"))
+      r.Each(v, "points", 32, [&](const json& pt, const std::string& pf) {
+        eng::Vector2 q;
+        if (r.Point(pt, f + "." + pf, q)) p.points.push_back(q);
+      });
+    if (!r.fault && v.contains("params")) ReadPropParams(r, v["params"], f, p);
     if (!r.fault && v.contains("refs")) ReadPropRefs(r, v["refs"], f, *entry, p);
     d.props.push_back(std::move(p));
   });
@@ -370,10 +375,24 @@ void CheckReferences(Reader& r, const json&, LevelData& d) {
       if (!r.ids.count(id)) r.Fail("props[" + std::to_string(i) + "].refs." + name, "no object has the id \"" + id + "\"");
 }
 
+// A shot is an aim point [x, y], or {"aim": [x, y], "weapon": "gun" |
+// "bazooka" | "grenade", "hold": seconds} for the other weapons and for
+// grenade throws, whose strength depends on how long the pointer was held.
 void ReadSolution(Reader& r, const json& root, LevelData& d) {
   r.Each(root, "solution", kMaxShots, [&](const json& v, const std::string& f) {
     eng::Vector2 p;
-    if (r.Point(v, f, p)) d.solution.push_back(p);
+    if (!v.is_object() || !v.contains("aim")) {
+      if (r.Point(v, f, p)) d.solution.push_back(p);
+      return;
+    }
+    if (!r.Point(v["aim"], f + ".aim", p)) return;
+    if (v.contains("weapon") && !WeaponIndex(v["weapon"])) {
+      r.Fail(f + ".weapon", "must be \"gun\", \"bazooka\" or \"grenade\"");
+      return;
+    }
+    float hold = 0;
+    if (!r.Number(v, "hold", f + ".hold", hold, false, 0, 60)) return;
+    d.solution.push_back(p);
   });
   if (!r.fault && static_cast<int>(d.solution.size()) > d.shots) r.Fail("solution", "has more shots than the level allows");
 }
@@ -421,7 +440,32 @@ std::optional<LevelData> LoadPath(const std::string& resourcePath) {
   return data;
 }
 
-std::optional<LevelData> Load(GameMode mode, int number) { return LoadPath(ResourcePath(mode, number)); }
+std::optional<LevelData> Load(GameMode mode, int number) {
+  auto d = LoadPath(ResourcePath(mode, number));
+  if (d) d->mode = mode;
+  return d;
+}
+
+std::optional<int> WeaponIndex(const nlohmann::json& v) {
+  if (v.is_number_integer()) {
+    int i = v.get<int>();
+    return i >= 0 && i <= 2 ? std::optional<int>(i) : std::nullopt;
+  }
+  if (!v.is_string()) return std::nullopt;
+  const std::string& s = v.get_ref<const std::string&>();
+  if (s == "gun") return 0;
+  if (s == "bazooka") return 1;
+  if (s == "grenade") return 2;
+  return std::nullopt;
+}
+
+const char* WeaponName(int index) {
+  switch (index) {
+    case 1: return "bazooka";
+    case 2: return "grenade";
+    default: return "gun";
+  }
+}
 
 int CountLevels(GameMode mode) {
   int n = 0;

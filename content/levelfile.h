@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/math/vector2.h"
 #include "engine/reflection/typeregistry.h"
 #include "game/level/savekeys.h"
@@ -66,10 +68,12 @@ struct Prop : Placed {
   std::optional<eng::Vector2> size;  // w and h, when the file gives them
   std::vector<std::pair<std::string, eng::Value>> params;  // "Type.field" = value
   std::vector<std::pair<std::string, std::string>> refs;   // reference name = id
+  std::vector<eng::Vector2> points;  // world points the template lays itself out by (waypoints, rope ends)
 };
 
 struct LevelData {
   std::string path;
+  GameMode mode = GameMode::Classic;  // the folder it was read from
   std::string name;
   int shots = 0;
   std::string theme = "city";
@@ -102,6 +106,11 @@ std::optional<LevelData> LoadPath(const std::string& resourcePath);
 // "levels/classic/007" for Classic level 7.
 std::string ResourcePath(GameMode mode, int number);
 const char* ModeFolder(GameMode mode);
+
+// A shot's weapon: "gun", "bazooka", "grenade" (or 0, 1, 2); none for
+// anything else.
+std::optional<int> WeaponIndex(const nlohmann::json& v);
+const char* WeaponName(int index);
 
 // How many levels the mode has on disk: 001, 002, ... up to the first gap.
 int CountLevels(GameMode mode);

@@ -72,7 +72,7 @@ void BuildLevelHud(LevelSceneParts& s) {
   s.hud.addReload = MakeButton("AddReloadButton", ht, {1, 1}, {100, 100}, {-350, -75}, "+", kOrange, 60);
 
   // Rockets and grenades: counters, "more" buttons and the weapon switches.
-  // They stay hidden until the player carries a bazooka and grenades.
+  // The loader shows them while the player has rockets or grenades.
   GameObject* weaponsBar = Node("WeaponButtons", ht, {1, 0}, {520, 260}, {-280, 150});
   s.hud.switchBazooka = MakeButton("SwitchBazookaButton", weaponsBar->transform(), {0, 0}, {240, 120}, {120, 60}, "", kPurple);
   Picture(Node("Icon", s.hud.switchBazooka->transform(), {0.5f, 0.5f}, {180, 50}), Sprites::Get("bazooka"));
@@ -82,8 +82,12 @@ void BuildLevelHud(LevelSceneParts& s) {
   Picture(Node("Icon", s.hud.switchNade->transform(), {0.5f, 0.5f}, {60, 76}), Sprites::Get("grenade"));
   s.hud.nadeText = Label(Node("NadeText", s.hud.switchNade->transform(), {1, 1}, {80, 50}, {-30, -20}), "0", 40);
   s.hud.addNade = MakeButton("AddNadeButton", weaponsBar->transform(), {0, 0}, {240, 90}, {390, 190}, L("Grenades") + " +3", kOrange, 30);
-  Picture(Node("Gun2Background", s.hud.switchBazooka->transform(), {0.5f, 0.5f}, {250, 130}), RoundedPanel(Color(1, 1, 0.6f, 0.5f), Color(1, 0.9f, 0.3f, 0.5f), 30));
-  Picture(Node("NadeBackground", s.hud.switchNade->transform(), {0.5f, 0.5f}, {250, 130}), RoundedPanel(Color(1, 1, 0.6f, 0.5f), Color(1, 0.9f, 0.3f, 0.5f), 30));
+  // The highlight of the weapon in hand; the arm's switcher shows and hides them.
+  s.hud.gun2Background = Node("Gun2Background", s.hud.switchBazooka->transform(), {0.5f, 0.5f}, {250, 130});
+  Picture(s.hud.gun2Background, RoundedPanel(Color(1, 1, 0.6f, 0.5f), Color(1, 0.9f, 0.3f, 0.5f), 30));
+  s.hud.nadeBackground = Node("NadeBackground", s.hud.switchNade->transform(), {0.5f, 0.5f}, {250, 130});
+  Picture(s.hud.nadeBackground, RoundedPanel(Color(1, 1, 0.6f, 0.5f), Color(1, 0.9f, 0.3f, 0.5f), 30));
+  s.hud.weaponButtons = weaponsBar;
   weaponsBar->SetActive(false);
 }
 

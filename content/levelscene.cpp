@@ -81,6 +81,9 @@ void BuildLevelManager(LevelSceneParts& s) {
   s.lm->switchNadeButton = s.hud.switchNade;
   s.lm->ammoText = s.hud.ammoText;
   s.lm->nadeText = s.hud.nadeText;
+  s.lm->weaponButtons = s.hud.weaponButtons;
+  s.lm->gun2Background = s.hud.gun2Background;
+  s.lm->nadeBackground = s.hud.nadeBackground;
 }
 
 // Scene listeners: they survive the loader's re-wiring.

@@ -40,6 +40,9 @@ struct LevelSceneParts {
     eng::Button* switchNade = nullptr;
     eng::Text* nadeText = nullptr;
     eng::Button* addNade = nullptr;
+    eng::GameObject* weaponButtons = nullptr;
+    eng::GameObject* gun2Background = nullptr;
+    eng::GameObject* nadeBackground = nullptr;
   } hud;
 
   struct Win {

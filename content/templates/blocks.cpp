@@ -6,6 +6,7 @@
 #include "engine/core/gameobject.h"
 #include "engine/physics/physics.h"
 #include "engine/render/spriterenderer.h"
+#include "game/props/fallbox.h"
 #include "tools/debugdraw/compositetopolygonconverter.h"
 
 using namespace eng;
@@ -86,6 +87,8 @@ GameObject* BuildBox(Transform* parent, const levelfile::Box& desc) {
   rb->SetBodyType(desc.dynamic ? RigidbodyType2D::Dynamic : RigidbodyType2D::Kinematic);
   rb->SetMass(desc.mass);
   rb->SetSharedMaterial(PhysicsMaterial2D{0.6f, 0.05f});
+  // A held metal box falls once a bullet hits it.
+  if (desc.tag == "FallBox" && !desc.dynamic) box->AddComponent<FallBox>();
   return box;
 }
 

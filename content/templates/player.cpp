@@ -11,7 +11,12 @@
 #include "engine/render/linerenderer.h"
 #include "engine/render/spriterenderer.h"
 #include "game/economy/playerskin.h"
+#include "game/weapons/bazooka.h"
 #include "game/weapons/changeweapon.h"
+#include "game/weapons/nadearcpreview.h"
+#include "game/weapons/nadeweapon.h"
+#include "game/weapons/rotatearm.h"
+#include "game/weapons/thrownade.h"
 #include "game/weapons/laser.h"
 #include "game/weapons/pointtowardmouse.h"
 #include "game/weapons/weapon.h"
@@ -46,9 +51,61 @@ Sprite PlayerArm(int skin) {
 }
 
 
+// The sight line of the gun and the bazooka, aimed at the marker.
+Laser* AddLaser(GameObject* weapon, Transform* marker) {
+  auto* line = weapon->AddComponent<LineRenderer>();
+  line->startWidth = 0.06f;
+  line->endWidth = 0.03f;
+  line->startColor = Color(1, 0.2f, 0.2f, 0.9f);
+  line->endColor = Color(1, 0.2f, 0.2f, 0.25f);
+  line->sortingOrder = 20;
+  line->SetSortingLayerName("Foreground");
+  line->SetPositionCount(2);
+  line->SetEnabled(false);
+  auto* laser = weapon->AddComponent<Laser>();
+  laser->lineRenderer = line;
+  laser->laserPos = weapon->transform();
+  laser->target = marker;
+  return laser;
+}
+
+LineRenderer* DottedLine(GameObject* go, Color colour, float width) {
+  auto* line = go->AddComponent<LineRenderer>();
+  line->startWidth = width;
+  line->endWidth = width * 0.6f;
+  line->startColor = colour;
+  line->endColor = Color(colour.r, colour.g, colour.b, colour.a * 0.3f);
+  line->sortingOrder = 21;
+  line->SetSortingLayerName("Foreground");
+  line->roundCaps = true;
+  line->SetEnabled(false);
+  return line;
+}
+
+// A grenade thrower on `slot`: the aiming line from the hand, the arc the
+// throw would fly, and the spin of the arm after each throw.
+template <typename Thrower>
+Thrower* AddThrower(GameObject* slot, RotateArm* spin) {
+  auto* hand = GameObject::Create("Hand", slot->transform());
+  hand->transform()->SetLocalPosition({0, -0.1f, 0});
+  auto* aim = GameObject::Create("AimLine", slot->transform());
+  auto* thrower = slot->AddComponent<Thrower>();
+  thrower->lineRenderer = DottedLine(aim, Color(1, 1, 1, 0.9f), 0.07f);
+  thrower->startPosition = hand->transform();
+  thrower->throwPoint = hand->transform();
+  thrower->nadeTemplate = Template("Grenade");
+  thrower->rotateArm = spin;
+  auto* arcGo = GameObject::Create("Arc", slot->transform());
+  auto* arc = arcGo->AddComponent<NadeArcPreview>();
+  arc->thrower = thrower;
+  arc->line = DottedLine(arcGo, Color(1, 0.85f, 0.3f, 0.8f), 0.05f);
+  arc->mass = kGrenadeMass;
+  return thrower;
+}
+
 }  // namespace
 
-GameObject* BuildPlayer(Transform* parent, Vector2 feet, bool facingLeft) {
+GameObject* BuildPlayer(Transform* parent, Vector2 feet, bool facingLeft, bool grenadeLevel) {
   Staging staging;
   // The template wears the first look; PlayerSkin puts on the selected skin.
   const int skin = 0;
@@ -95,40 +152,48 @@ GameObject* BuildPlayer(Transform* parent, Vector2 feet, bool facingLeft) {
   aim->targetObject = marker;
   aim->targetSpriteRenderer = markerSr;
 
+  // "Is the pointer on the arm?" (a release there throws no grenade).
+  auto* armShape = arm->AddComponent<BoxCollider2D>(Vector2{0.3f, 0.7f});
+  armShape->SetOffset({0, -0.3f});
+  armShape->SetIsTrigger(true);
+  auto* spin = arm->AddComponent<RotateArm>();
+  spin->rotationSpeed = 1080;
+
   auto* gun = GameObject::Create("Gun", arm->transform());
   gun->SetLayer(Layers::Player);
-  gun->transform()->SetLocalPosition({0, -0.5f, 0});
-  gun->transform()->SetLocalEulerAngles({0, 0, -90});  // barrel along the arm
-  AddSprite(gun, Sprites::Get("gun"), {0.6f, 0.32f}, 13);
-  auto* muzzle = GameObject::Create("Muzzle", gun->transform());
-  muzzle->transform()->SetLocalPosition({0.34f, 0.06f, 0});
-  auto* line = gun->AddComponent<LineRenderer>();
-  line->startWidth = 0.06f;
-  line->endWidth = 0.03f;
-  line->startColor = Color(1, 0.2f, 0.2f, 0.9f);
-  line->endColor = Color(1, 0.2f, 0.2f, 0.25f);
-  line->sortingOrder = 20;
-  line->SetSortingLayerName("Foreground");
-  line->SetPositionCount(2);
-  line->SetEnabled(false);
-  auto* laser = gun->AddComponent<Laser>();
-  laser->lineRenderer = line;
-  laser->laserPos = gun->transform();
-  laser->target = marker->transform();
-  auto* weapon = gun->AddComponent<Weapon>();
-  weapon->projectileTemplate = Template("Bullet");
-  weapon->spawnPos = muzzle->transform();
-  weapon->laser = laser;
+  if (grenadeLevel) {
+    // The level's own grenades: each throw is one of its shots.
+    gun->transform()->SetLocalPosition({0, -0.55f, 0});
+    AddSprite(gun, Sprites::Get("grenade"), {0.3f, 0.38f}, 13);
+    AddThrower<NadeWeapon>(gun, spin);
+  } else {
+    gun->transform()->SetLocalPosition({0, -0.5f, 0});
+    gun->transform()->SetLocalEulerAngles({0, 0, -90});  // barrel along the arm
+    AddSprite(gun, Sprites::Get("gun"), {0.6f, 0.32f}, 13);
+    auto* muzzle = GameObject::Create("Muzzle", gun->transform());
+    muzzle->transform()->SetLocalPosition({0.34f, 0.06f, 0});
+    auto* weapon = gun->AddComponent<Weapon>();
+    weapon->projectileTemplate = Template("Bullet");
+    weapon->spawnPos = muzzle->transform();
+    weapon->laser = AddLaser(gun, marker->transform());
+  }
 
-  // The bazooka and the grenades take these places; until they have their
-  // weapons the objects only hold the pictures.
-  auto* bazooka = GameObject::Create("Gun (1)", arm->transform());
-  bazooka->transform()->SetLocalPosition({0, -0.5f, 0});
-  bazooka->transform()->SetLocalEulerAngles({0, 0, -90});
-  AddSprite(bazooka, Sprites::Get("bazooka"), {1.2f, 0.32f}, 13);
+  auto* bazookaGo = GameObject::Create("Gun (1)", arm->transform());
+  bazookaGo->transform()->SetLocalPosition({0, -0.5f, 0});
+  bazookaGo->transform()->SetLocalEulerAngles({0, 0, -90});
+  AddSprite(bazookaGo, Sprites::Get("bazooka"), {1.2f, 0.32f}, 13);
+  auto* tube = GameObject::Create("Muzzle", bazookaGo->transform());
+  tube->transform()->SetLocalPosition({0.7f, 0.02f, 0});
+  auto* bazooka = bazookaGo->AddComponent<Bazooka>();
+  bazooka->projectileTemplate = Template("Rocket");
+  bazooka->spawnPos = tube->transform();
+  bazooka->shootDelay = 0.5f;
+  bazooka->laser = AddLaser(bazookaGo, marker->transform());
+
   auto* nade = GameObject::Create("Nade", arm->transform());
   nade->transform()->SetLocalPosition({0, -0.55f, 0});
   AddSprite(nade, Sprites::Get("grenade"), {0.3f, 0.38f}, 13);
+  AddThrower<ThrowNade>(nade, spin);
 
   auto* changer = arm->AddComponent<ChangeWeapon>();
   changer->weaponHolder = arm;

@@ -11,6 +11,8 @@ void RegisterTemplates() {
   RegisterEffectTemplates();
   RegisterEconomyTemplates();
   menu::RegisterMenuTemplates();
+  RegisterWeaponTemplates();
+  RegisterPropTemplates();
 }
 
 }  // namespace content

@@ -74,7 +74,7 @@ std::string LevelFileHash(GameMode mode, int level) {
 }
 
 json ShotToJson(const ReplayShot& s) {
-  json j = {{"frame", s.frame}, {"weapon", s.weapon}, {"aim", {Tidy(s.aim.x), Tidy(s.aim.y)}}, {"hold", Tidy(s.hold)}};
+  json j = {{"frame", s.frame}, {"weapon", levelfile::WeaponName(s.weapon)}, {"aim", {Tidy(s.aim.x), Tidy(s.aim.y)}}, {"hold", Tidy(s.hold)}};
   if (s.frame < 0) j.erase("frame");
   return j;
 }
@@ -95,9 +95,13 @@ bool ShotFromJson(const json& j, ReplayShot& out, std::string& error) {
     return false;
   }
   if (!eng::ReadWhole(j, "frame", 0, int64_t{1} << 40, out.frame, error)) return false;
-  if (!eng::ReadWhole(j, "weapon", 0, 2, out.weapon, error)) {
-    error = "'weapon' must be 0 (gun), 1 (bazooka) or 2 (grenades)";
-    return false;
+  if (j.contains("weapon")) {
+    auto weapon = levelfile::WeaponIndex(j["weapon"]);
+    if (!weapon) {
+      error = kWeaponProblem;
+      return false;
+    }
+    out.weapon = *weapon;
   }
   return eng::ReadNumber(j, "hold", 0, 60, out.hold, error);
 }

@@ -6,7 +6,7 @@
 //   {"replay": 1, "version": "0.1.0", "mode": "Classic", "level": 3,
 //    "levelFile": "levels/classic/003.json", "levelHash": "fnv1a64:...",
 //    "frameTime": 0.016666668, "seed": 1,
-//    "shots": [{"frame": 95, "weapon": 0, "aim": [4.5, -2], "hold": 0.1}],
+//    "shots": [{"frame": 95, "weapon": "gun", "aim": [4.5, -2], "hold": 0.1}],
 //    "recorded": {"outcome": "won", "shots": 1, "stars": 2, "frames": 290,
 //                 "physicsHash": "..."}}
 //
@@ -68,6 +68,8 @@ struct Replay {
   std::vector<ReplayShot> shots;
   std::optional<Outcome> recorded;
 };
+
+inline constexpr const char* kWeaponProblem = "'weapon' must be \"gun\", \"bazooka\" or \"grenade\" (or 0, 1, 2)";
 
 nlohmann::json ShotToJson(const ReplayShot& s);
 // A shot object or a bare [x, y]; false with `error` naming the problem.

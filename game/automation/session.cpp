@@ -22,6 +22,8 @@
 #include "game/level/gamemanager.h"
 #include "game/menu/chapterpanelmanager.h"
 #include "game/weapons/bullet.h"
+#include "game/weapons/nade.h"
+#include "game/weapons/rocket.h"
 #include "game/weapons/inputmanager.h"
 
 namespace automation {
@@ -39,10 +41,13 @@ bool Shown(const eng::Ref<eng::GameObject>& go) { return go && go->activeSelf();
 
 // Asked every frame while a shot waits: an exact type test is far cheaper
 // than a cast over every ragdoll part.
+// Bullets, rockets and grenades still on their way.
 bool AnyBulletFlying() {
-  for (eng::Component* c : eng::Runtime::Get().components())
-    if (c && c->IsAlive() && typeid(*c) == typeid(Bullet) && c->gameObject() && c->gameObject()->activeInHierarchy())
-      return true;
+  for (eng::Component* c : eng::Runtime::Get().components()) {
+    if (!c || !c->IsAlive() || !c->gameObject() || !c->gameObject()->activeInHierarchy()) continue;
+    const std::type_info& t = typeid(*c);
+    if (t == typeid(Bullet) || t == typeid(Rocket) || t == typeid(Nade)) return true;
+  }
   return false;
 }
 

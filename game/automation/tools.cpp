@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/levelfile.h"
 #include "engine/core/jsontext.h"
 #include "engine/automation/scriptrunner.h"
 #include "engine/core/debug.h"
@@ -65,9 +66,13 @@ bool ShootStep(const json& step, ScriptRunner& runner, std::string& error) {
     return false;
   }
   int weapon = -1;
-  if (!eng::ReadWhole(step, "weapon", 0, 2, weapon, error)) {
-    error = "'weapon' must be 0 (gun), 1 (bazooka) or 2 (grenades)";
-    return false;
+  if (step.contains("weapon")) {
+    auto index = levelfile::WeaponIndex(step["weapon"]);
+    if (!index) {
+      error = kWeaponProblem;
+      return false;
+    }
+    weapon = *index;
   }
   float hold = kDefaultHoldFrames * runner.frameSeconds();
   if (!eng::ReadNumber(step, "hold", 0, 60, hold, error)) return false;

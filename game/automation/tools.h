@@ -9,7 +9,7 @@ namespace automation {
 
 // Lets scripts start from {"mode": "Classic", "level": 3} and adds the game's
 // steps:
-//   {"do": "shoot", "aim": [x, y], "weapon": 0, "hold": 0.1, "whenReady": true}
+//   {"do": "shoot", "aim": [x, y], "weapon": "gun", "hold": 0.1, "whenReady": true}
 //       waits until the gun may fire at the point (unless whenReady is
 //       false), then presses there, holds and releases
 //   {"do": "waitOutcome", "seconds": 20}

@@ -73,6 +73,7 @@ void LevelManager::SetActiveIconHandler(int index) {
 void LevelManager::Load(GameMode mode, int index) {
   SetActiveIconHandler(mode == GameMode::Nade ? 1 : 0);
   if (currentLevelInstance) {
+    if (auto* arm = currentLevelInstance->GetComponentInChildren<ChangeWeapon>()) weaponIndex = arm->currentWeaponIndex;
     eng::Destroy(currentLevelInstance);
     // Projectiles still flying in the old level go with it.
     const char* leftover = mode == GameMode::Nade ? "Nade" : "Bullet";
@@ -139,7 +140,8 @@ void LevelManager::GetButton() {
   eng::Ref<ChangeWeapon> changer;
   if (player)
     if (auto* arm = player->transform()->Find("ArmWithGun")) changer = arm->gameObject()->GetComponent<ChangeWeapon>();
-  PlayerWeapons::AmmoActions ammo = PlayerWeapons::Wire(player, ammoText.get(), nadeText.get());
+  PlayerWeapons::AmmoActions ammo = PlayerWeapons::Wire(
+      player, {ammoText.get(), nadeText.get(), weaponButtons.get(), gun2Background.get(), nadeBackground.get()}, weaponIndex);
 
   auto rewire = [this](const eng::Ref<eng::Button>& button, std::function<void()> action) {
     if (!button) return;

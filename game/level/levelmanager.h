@@ -34,6 +34,10 @@ class LevelManager : public eng::Behaviour {
   int32_t levelHostageMax = 32, levelNadeMax = 32, levelFFMax = 32;
   eng::Ref<eng::Button> addAmmoButton, addNadeButton, switchBazookaButton, switchNadeButton;
   eng::Ref<eng::Text> ammoText, nadeText;
+  // The HUD's weapon group and its two highlights, handed to each player.
+  eng::Ref<eng::GameObject> weaponButtons, gun2Background, nadeBackground;
+  // The weapon the outgoing player held, for the next one.
+  int32_t weaponIndex = 0;
   std::vector<int32_t> maxNumberOfShoots, hostageMaxNumberOfShoots, nadeMaxNumberOfShoots, ffMaxNumberOfShoots;
   eng::Ref<IconHandler> activeIconHandler;
   eng::Prefab testLevelTemplate;

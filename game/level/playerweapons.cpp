@@ -1,12 +1,43 @@
 #include "game/level/playerweapons.h"
 
+#include "engine/core/gameobject.h"
+#include "engine/core/transform.h"
+#include "game/weapons/bazooka.h"
+#include "game/weapons/changeweapon.h"
+#include "game/weapons/nadeweapon.h"
+#include "game/weapons/thrownade.h"
+
 namespace PlayerWeapons {
 
-// The bazooka and the grenade thrower are not part of the player yet: their
-// objects "Gun (1)" and "Nade" exist but carry no weapon. When they get
-// theirs, this is the one place that finds them under `player`, gives them
-// `ammoText` / `nadeText` (calling UpdateAmmoText / UpdateNadeNumberText) and
-// returns their AddAmmo(3) / AddNade(3) as the button actions.
-AmmoActions Wire(eng::GameObject* /*player*/, eng::Text* /*ammoText*/, eng::Text* /*nadeText*/) { return {}; }
+namespace {
+template <typename T>
+T* Under(eng::GameObject* player, const char* path) {
+  if (!player) return nullptr;
+  eng::Transform* t = player->transform()->Find(path);
+  return t ? t->gameObject()->GetComponent<T>() : nullptr;
+}
+}  // namespace
+
+AmmoActions Wire(eng::GameObject* player, const Hud& hud, int weaponIndex) {
+  auto* changer = Under<ChangeWeapon>(player, "ArmWithGun");
+  auto* bazooka = Under<Bazooka>(player, "ArmWithGun/Gun (1)");
+  auto* thrower = Under<ThrowNade>(player, "ArmWithGun/Nade");
+  bool grenadeLevel = Under<NadeWeapon>(player, "ArmWithGun/Gun") != nullptr;
+  if (changer) {
+    changer->gun2Background = hud.gun2Background;
+    changer->nadeBackground = hud.nadeBackground;
+    if (!grenadeLevel) changer->startWeaponIndex = weaponIndex;
+  }
+  if (bazooka && hud.ammoText) bazooka->SetAmmoText(hud.ammoText);
+  if (thrower && hud.nadeText) thrower->SetNadeText(hud.nadeText);
+  bool stock = (bazooka && bazooka->currentAmmo > 0) || (thrower && thrower->currentNadeNumber > 0);
+  if (hud.group) hud.group->SetActive(stock && !grenadeLevel);
+  AmmoActions out;
+  eng::Ref<Bazooka> b = bazooka;
+  eng::Ref<ThrowNade> n = thrower;
+  if (bazooka) out.addAmmo = [b] { if (b) b->AddAmmo(3); };
+  if (thrower) out.addNade = [n] { if (n) n->AddNade(3); };
+  return out;
+}
 
 }  // namespace PlayerWeapons

@@ -27,6 +27,8 @@ void ChangeWeapon::Start() {
     nadeBackground->SetActive(false);
     eng::Debug::Log("NadeBackground đã được tìm thấy và thiết lập lại.");
   }
+  if (startWeaponIndex == 1) SwitchToGun2();
+  if (startWeaponIndex == 2) SwitchToNade();
 }
 
 void ChangeWeapon::Switch(int target) {

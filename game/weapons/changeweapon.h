@@ -17,6 +17,9 @@ class ChangeWeapon : public eng::Behaviour {
   eng::Ref<eng::GameObject> currentGun;
   eng::Ref<eng::GameObject> gun2Background;
   eng::Ref<eng::GameObject> nadeBackground;
+  // The weapon to take up once the arm is set up: the one the player held
+  // before a restart or the next level (each level builds its own player).
+  int32_t startWeaponIndex = 0;
 
   void Start() override;
 

@@ -129,6 +129,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NoEnemies", R"({"shots": 2, "player": {"x": 0, "y": 0}})", "enemies: a level needs at least one enemy"},
         BadCase{"UnknownTheme", With(R"(, "theme": "moon")"), "theme: \"moon\" is not a known theme"},
         BadCase{"SolutionLongerThanShots", With(R"(, "solution": [[1, 1], [2, 2], [3, 3]])"), "solution: has more shots"},
+        BadCase{"SolutionUnknownWeapon", With(R"(, "solution": [{"aim": [1, 1], "weapon": "laser"}])"),
+                "solution[0].weapon: must be \"gun\", \"bazooka\" or \"grenade\""},
+        BadCase{"SolutionHoldTooLong", With(R"(, "solution": [{"aim": [1, 1], "weapon": "grenade", "hold": 99}])"),
+                "solution[0].hold"},
+        BadCase{"PropPointNotAPoint", With(R"(, "props": [{"template": "TestPointer", "x": 0, "y": 0, "points": [[1]]}])"),
+                "props[0].points[0]: must be [x, y]"},
         BadCase{"UnknownParamField", With(R"(, "props": [{"template": "TestPointer", "x": 0, "y": 0, "params": {"Pointer.nope": 1}}])"),
                 "props[0].params.Pointer.nope"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -204,7 +210,7 @@ TEST(LevelFileBuild, EveryKindOfObjectIsBuiltAsTheFileSays) {
     "enemies": [{"id": "boss", "x": 6, "y": -6, "health": 9, "threshold": 2.5}],
     "hostages": [{"id": "h", "x": 1, "y": -6}],
     "props": [{"template": "TestPointer", "x": 0, "y": 2, "params": {"Pointer.power": 3.5}, "refs": {"target": "crate"}}],
-    "solution": [[6, -5]]
+    "solution": [[6, -5], {"aim": [2, 1], "weapon": "grenade", "hold": 0.4}]
   })",
                                "inline", &error);
   ASSERT_TRUE(data) << error;
