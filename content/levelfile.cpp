@@ -447,10 +447,11 @@ std::optional<LevelData> Load(GameMode mode, int number) {
 }
 
 std::optional<int> WeaponIndex(const nlohmann::json& v) {
-  if (v.is_number_integer()) {
-    int i = v.get<int>();
-    return i >= 0 && i <= 2 ? std::optional<int>(i) : std::nullopt;
+  if (v.is_number_unsigned()) {
+    uint64_t i = v.get<uint64_t>();
+    return i <= 2 ? std::optional<int>(static_cast<int>(i)) : std::nullopt;
   }
+  if (v.is_number_integer()) return std::nullopt;  // negative
   if (!v.is_string()) return std::nullopt;
   const std::string& s = v.get_ref<const std::string&>();
   if (s == "gun") return 0;

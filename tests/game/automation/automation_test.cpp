@@ -116,6 +116,8 @@ TEST_F(Automation, BadStepsAndStartsAreRefusedByName) {
       {R"({"start": {"mode": "Classic", "level": 1}, "steps": [{"do": "shoot"}]})", "step 1 'shoot': needs 'aim'"},
       {R"({"start": {"mode": "Classic", "level": 1}, "steps": [{"do": "shoot", "aim": [1, 2], "weapon": 5}]})",
        "step 1 'shoot': 'weapon' must be"},
+      {R"({"start": {"mode": "Classic", "level": 1}, "steps": [{"do": "shoot", "aim": [1, 2], "weapon": "laser"}]})",
+       "step 1 'shoot': 'weapon' must be \"gun\", \"bazooka\" or \"grenade\""},
       {R"({"start": {"mode": "Classic", "level": 1}, "steps": [{"do": "wait", "frames": 1}, {"do": "jump"}]})", "step 2 'jump': unknown step"},
       {R"({"start": {"mode": "Arcade", "level": 1}, "steps": []})", "start: 'mode' must be"},
       {R"({"start": {"mode": "Classic", "level": 9}, "steps": []})", "Classic level 9 did not load"},
