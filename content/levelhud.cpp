@@ -1,5 +1,6 @@
 #include "content/levelsceneparts.h"
 
+#include "content/art/stock.h"
 #include "content/helpers.h"
 #include "content/levelfile.h"
 #include "content/uikit.h"
@@ -25,7 +26,7 @@ IconHandler* IconRow(const char* name, Transform* parent, const char* sprite, Ve
   const int n = levelfile::kMaxShots;
   for (int i = 0; i < n; ++i) {
     GameObject* ic = Node("Icon" + std::to_string(i), row->transform(), {0, 0.5f}, iconSize, {i * 80.0f, 0});
-    h->icons.emplace_back(Picture(ic, Sprites::Get(sprite)));
+    h->icons.emplace_back(Picture(ic, art::Get(sprite)));
   }
   return h;
 }
@@ -54,7 +55,7 @@ void BuildLevelHud(LevelSceneParts& s) {
   GameObject* moneyBox = Node("Money", ht, {1, 1}, {260, 80}, {-150, -175});
   Picture(moneyBox, RoundedPanel(Color(0, 0, 0, 0.35f), Color(0, 0, 0, 0.45f), 30));
   GameObject* coin = Node("Coin", moneyBox->transform(), {0, 0.5f}, {60, 60}, {45, 0});
-  Picture(coin, Sprites::Get("coin"));
+  Picture(coin, art::Get("coin"));
   GameObject* moneyLabel = Node("MoneyText", moneyBox->transform(), {0, 0.5f}, {170, 70}, {160, 0});
   Label(moneyLabel, "0", 44, Color::Hex(0xffe14a), TextAnchor::MiddleLeft);
   moneyLabel->AddComponent<MoneyLabel>();
@@ -63,7 +64,7 @@ void BuildLevelHud(LevelSceneParts& s) {
   // top where they never cover the shooter.
   s.hud.reload = MakeButton("ReloadButton", ht, {1, 1}, {220, 110}, {-520, -75}, "", kGreen);
   GameObject* reloadIcon = Node("Icon", s.hud.reload->transform(), {0, 0.5f}, {64, 30}, {22, 22});
-  Picture(reloadIcon, Sprites::Get("bullet"));
+  Picture(reloadIcon, art::Get("bullet"));
   // Count above the caption, so neither covers the other in either language.
   GameObject* reloadCaption = Node("Caption", s.hud.reload->transform(), {0.5f, 0}, {200, 36}, {0, 20});
   Label(reloadCaption, L("Reload"), 26);
@@ -75,11 +76,11 @@ void BuildLevelHud(LevelSceneParts& s) {
   // The loader shows them while the player has rockets or grenades.
   GameObject* weaponsBar = Node("WeaponButtons", ht, {1, 0}, {520, 260}, {-280, 150});
   s.hud.switchBazooka = MakeButton("SwitchBazookaButton", weaponsBar->transform(), {0, 0}, {240, 120}, {120, 60}, "", kPurple);
-  Picture(Node("Icon", s.hud.switchBazooka->transform(), {0.5f, 0.5f}, {180, 50}), Sprites::Get("bazooka"));
+  Picture(Node("Icon", s.hud.switchBazooka->transform(), {0.5f, 0.5f}, {180, 50}), art::Get("bazooka"));
   s.hud.ammoText = Label(Node("AmmoText", s.hud.switchBazooka->transform(), {1, 1}, {80, 50}, {-30, -20}), "0", 40);
   s.hud.addAmmo = MakeButton("AddAmmoButton", weaponsBar->transform(), {0, 0}, {240, 90}, {120, 190}, L("Rockets") + " +3", kOrange, 30);
   s.hud.switchNade = MakeButton("SwitchNadeButton", weaponsBar->transform(), {0, 0}, {240, 120}, {390, 60}, "", kPurple);
-  Picture(Node("Icon", s.hud.switchNade->transform(), {0.5f, 0.5f}, {60, 76}), Sprites::Get("grenade"));
+  Picture(Node("Icon", s.hud.switchNade->transform(), {0.5f, 0.5f}, {60, 76}), art::Get("grenade"));
   s.hud.nadeText = Label(Node("NadeText", s.hud.switchNade->transform(), {1, 1}, {80, 50}, {-30, -20}), "0", 40);
   s.hud.addNade = MakeButton("AddNadeButton", weaponsBar->transform(), {0, 0}, {240, 90}, {390, 190}, L("Grenades") + " +3", kOrange, 30);
   // The highlight of the weapon in hand; the arm's switcher shows and hides them.

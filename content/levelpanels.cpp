@@ -1,5 +1,7 @@
 #include "content/levelsceneparts.h"
 
+#include "content/art/palette.h"
+#include "content/art/stock.h"
 #include "content/levelscene.h"
 #include "content/uikit.h"
 #include "content/winpaneloffers.h"
@@ -20,8 +22,8 @@ namespace content {
 namespace {
 
 
-const Color kInk = Color::Hex(0x1d1f24);
-const Color kCard = Color::Hex(0xfdf6e3);
+using art::kCard;
+using art::kInk;
 
 RectTransform* RT(GameObject* go) { return static_cast<RectTransform*>(go->transform()); }
 
@@ -32,7 +34,7 @@ struct Modal {
 };
 Modal MakeModal(const std::string& name, Transform* parent, Vector2 cardSize, Color cardTop, Color cardBottom) {
   GameObject* root = Fill(name, parent);
-  Picture(root, Sprites::Get("white"), Color(0.05f, 0.06f, 0.1f, 0.6f), true);  // catches the pointer
+  Picture(root, art::Get("white"), Color(0.05f, 0.06f, 0.1f, 0.6f), true);  // catches the pointer
   GameObject* card = Node("Card", root->transform(), {0.5f, 0.5f}, cardSize);
   Picture(card, RoundedPanel(cardTop, cardBottom, 40));
   return {root, card};
@@ -57,17 +59,17 @@ void BuildWinPanel(LevelSceneParts& s) {
   Text* praise = Label(winText, "", 100, Color::Hex(0xffe14a));
   GameObject* starRow = Node("Stars", wc, {0.5f, 1}, {700, 200}, {0, -245});
   s.win.stars = starRow->AddComponent<StarDisplay>();
-  s.win.stars->starSprite = Sprites::Get("star");
-  s.win.stars->defaultStarSprite = Sprites::Get("star_empty");
+  s.win.stars->starSprite = art::Get("star");
+  s.win.stars->defaultStarSprite = art::Get("star_empty");
   for (int i = 0; i < 3; ++i) {
     float size = i == 1 ? 190.0f : 150.0f;
     GameObject* star = Node("Star" + std::to_string(i + 1), starRow->transform(), {0.5f, 0.5f}, {size, size},
                             {(i - 1) * 200.0f, i == 1 ? 20.0f : 0.0f});
-    Picture(star, Sprites::Get("star_empty"));
+    Picture(star, art::Get("star_empty"));
     s.win.stars->stars.emplace_back(star);
   }
   GameObject* earned = Node("MoneyEarned", wc, {0.5f, 1}, {400, 90}, {0, -460});
-  Picture(Node("Coin", earned->transform(), {0, 0.5f}, {80, 80}, {50, 0}), Sprites::Get("coin"));
+  Picture(Node("Coin", earned->transform(), {0, 0.5f}, {80, 80}, {50, 0}), art::Get("coin"));
   s.win.moneyEarned = Label(Node("MoneyEarnedText", earned->transform(), {0, 0.5f}, {260, 90}, {150, 0}), "+0", 72,
                             Color::Hex(0xffe14a), TextAnchor::MiddleLeft);
   s.win.doubleMoney = MakeButton("DoubleMoneyButton", wc, {0.5f, 1}, {440, 100}, {0, -570}, L("Double money"), kPurple, 42);
@@ -140,9 +142,9 @@ void BuildChapterIntro(LevelSceneParts& s) {
   // level's tutorial can only be closed once the intro is over (the intro
   // leaves the gun off there, and closing the tutorial turns it on).
   auto* chapterGroup = chapterPanel->AddComponent<CanvasGroup>();
-  Picture(chapterPanel, Sprites::Get("white"), Color(0.06f, 0.07f, 0.12f, 0.9f), true);
+  Picture(chapterPanel, art::Get("white"), Color(0.06f, 0.07f, 0.12f, 0.9f), true);
   GameObject* left = Node("ImageLeft", chapterPanel->transform(), {0.5f, 0.5f}, {380, 380}, {-520, 60});
-  Picture(left, Sprites::Get("skin0_head"));
+  Picture(left, art::Get("skin0_head"));
   GameObject* rightBox = Node("ImageRight", chapterPanel->transform(), {0.5f, 0.5f}, {440, 440}, {540, 60});
   GameObject* cityBox = Node("CityImage", chapterPanel->transform(), {0.5f, 0.5f}, {1000, 375}, {0, -300});
   Text* chapterText = Label(Node("ChapterText", chapterPanel->transform(), {0.5f, 0.5f}, {900, 120}, {0, 200}), "", 88,
@@ -165,7 +167,7 @@ void BuildChapterIntro(LevelSceneParts& s) {
 void BuildTransition(LevelSceneParts& s) {
   GameObject* fadeCanvas = uikit::Canvas("TransitionCanvas", 100);
   GameObject* fade = Fill("Transition", fadeCanvas->transform());
-  Picture(fade, Sprites::Get("white"), Color::Hex(0x101218));
+  Picture(fade, art::Get("white"), Color::Hex(0x101218));
   auto* fadeGroup = fade->AddComponent<CanvasGroup>();
   fadeGroup->alpha = 0;
   fadeGroup->blocksRaycasts = false;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "content/art/palette.h"
+#include "content/art/stock.h"
 #include "engine/core/gameobject.h"
 #include "engine/core/recttransform.h"
 #include "engine/ui/button.h"
@@ -15,7 +17,7 @@ using namespace eng;
 namespace uikit {
 
 namespace {
-const Color kInk = Color::Hex(0x1d1f24);
+using art::kInk;
 uint32_t Packed(Color c) {
   auto b = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
   return b(c.r) << 24 | b(c.g) << 16 | b(c.b) << 8 | b(c.a);
@@ -64,7 +66,7 @@ Text* Label(GameObject* go, const std::string& text, int size, Color colour, Tex
 Sprite RoundedPanel(Color top, Color bottom, float radius) {
   char name[64];
   std::snprintf(name, sizeof name, "ui_panel_%08x_%08x_%d", Packed(top), Packed(bottom), static_cast<int>(radius));
-  if (Sprites::Has(name)) return Sprites::Get(name);
+  if (Sprites::Has(name)) return art::Get(name);
   Sprite s = Sprite::Procedural(name, {200, 100}, [top, bottom, radius](Vector2 sz) {
     float r = std::min(radius, std::min(sz.x, sz.y) / 2);
     return std::vector<Shape>{
@@ -77,7 +79,7 @@ Sprite RoundedPanel(Color top, Color bottom, float radius) {
 }
 
 Sprite Crosshair() {
-  if (Sprites::Has("icon_target")) return Sprites::Get("icon_target");
+  if (Sprites::Has("icon_target")) return art::Get("icon_target");
   Color red = Color::Hex(0xff3b30);
   Sprite s = Sprite::FromShapes(
       "icon_target", {0.8f, 0.8f},

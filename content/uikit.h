@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "content/art/palette.h"
 #include "engine/math/color.h"
 #include "engine/math/vector2.h"
 #include "engine/render/sprite.h"
@@ -41,11 +42,12 @@ eng::Button* MakeButton(const std::string& name, eng::Transform* parent, eng::Ve
 eng::Sprite RoundedPanel(eng::Color top, eng::Color bottom, float radius);
 eng::Sprite Crosshair();
 
-inline const eng::Color kGreen = eng::Color::Hex(0x49b85a);
-inline const eng::Color kBlue = eng::Color::Hex(0x3d8bd9);
-inline const eng::Color kOrange = eng::Color::Hex(0xf29b30);
-inline const eng::Color kRed = eng::Color::Hex(0xd9503d);
-inline const eng::Color kGrey = eng::Color::Hex(0x6b7580);
-inline const eng::Color kPurple = eng::Color::Hex(0x8e5cd9);
+// The button colours of the game's palette.
+using art::kBlue;
+using art::kGreen;
+using art::kGrey;
+using art::kOrange;
+using art::kPurple;
+using art::kRed;
 
 }  // namespace uikit

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bench/render/sample_scene.h"
+#include "content/art/stock.h"
 #include "engine/core/debug.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
@@ -46,6 +47,7 @@ void BM_SampleSceneFrame_1080p(benchmark::State& state) {
 
 // First use of every stock sprite: tessellating the whole set once.
 void BM_BuildStockSpriteMeshes(benchmark::State& state) {
+  art::RegisterStockSprites();
   for (auto _ : state) {
     state.PauseTiming();
     std::vector<eng::Sprite> copies;

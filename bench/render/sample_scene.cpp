@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "content/art/stock.h"
 #include "engine/core/gameobject.h"
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
@@ -33,7 +34,7 @@ SpriteRenderer* Put(const std::string& sprite, Vector2 pos, Vector2 size = {}, i
   if (parent) go->transform()->SetLocalPosition({pos.x, pos.y, 0});
   else go->transform()->SetPosition({pos.x, pos.y, 0});
   go->transform()->SetLocalEulerAngles({0, 0, angle});
-  auto* sr = go->AddComponent<SpriteRenderer>(Sprites::Get(sprite));
+  auto* sr = go->AddComponent<SpriteRenderer>(art::Get(sprite));
   sr->size = size;
   sr->sortingOrder = order;
   return sr;
@@ -143,6 +144,7 @@ Camera* BuildSpriteGallery() {
   Camera* cam = MakeCamera(8);
   cam->backgroundColor = Color::Hex(0xe9eef2);
   cam->backgroundTopColor = Color::Hex(0xc9d6e2);
+  art::RegisterStockSprites();
   auto names = Sprites::Names();
   int cols = 10;
   float cellW = 2.7f, cellH = 2.2f;

@@ -1,4 +1,6 @@
 #include "content/art/scenery.h"
+#include "content/art/palette.h"
+#include "content/art/stock.h"
 
 #include <cmath>
 
@@ -13,8 +15,6 @@ using eng::Vector2;
 namespace art {
 
 namespace {
-
-const Color kInk = Color::Hex(0x1d1f24);
 
 struct Palette {
   Color skyLow, skyHigh, far, near, accent;
@@ -223,7 +223,7 @@ void Scenery(std::vector<Shape>& out, const std::string& t, Rect box, const Pale
 }
 
 Sprite Make(const std::string& name, Vector2 size, std::vector<Shape> shapes) {
-  if (Sprites::Has(name)) return Sprites::Get(name);
+  if (Sprites::Has(name)) return art::Get(name);
   Sprite s = Sprite::FromShapes(name, size, std::move(shapes));
   Sprites::Register(s);
   return s;

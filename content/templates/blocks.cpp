@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/art/stock.h"
 #include "content/templates/parts.h"
 #include "engine/core/gameobject.h"
 #include "engine/physics/physics.h"
@@ -16,11 +17,11 @@ namespace content {
 namespace {
 
 Sprite WallSprite(const std::string& look) {
-  if (look == "concrete") return Sprites::Get("wall_concrete");
-  if (look == "metal") return Sprites::Get("wall_metal");
-  if (look == "ground") return Sprites::Get("ground");
-  if (look == "wood") return Sprites::Get("box_wood");
-  return Sprites::Get("wall_brick");
+  if (look == "concrete") return art::Get("wall_concrete");
+  if (look == "metal") return art::Get("wall_metal");
+  if (look == "ground") return art::Get("ground");
+  if (look == "wood") return art::Get("box_wood");
+  return art::Get("wall_brick");
 }
 
 Sprite PolygonSprite(const std::string& name, const std::vector<Vector2>& pts, const std::string& look) {
@@ -81,7 +82,7 @@ GameObject* BuildBox(Transform* parent, const levelfile::Box& desc) {
   box->transform()->SetPosition({desc.pos.x, desc.pos.y, 0});
   box->transform()->SetEulerAngles({0, 0, desc.angle});
   const char* sprite = desc.tag == "CanDestroyBox" ? "crate" : desc.tag == "FallBox" ? "box_metal" : "box_wood";
-  AddSprite(box, Sprites::Get(sprite), desc.size, 1);
+  AddSprite(box, art::Get(sprite), desc.size, 1);
   box->AddComponent<BoxCollider2D>(desc.size);
   auto* rb = box->AddComponent<Rigidbody2D>();
   rb->SetBodyType(desc.dynamic ? RigidbodyType2D::Dynamic : RigidbodyType2D::Kinematic);

@@ -1,5 +1,6 @@
 #include "content/templates.h"
 
+#include "content/art/stock.h"
 #include "content/templates/parts.h"
 #include "content/templates/registry.h"
 #include "engine/core/gameobject.h"
@@ -21,7 +22,7 @@ void RegisterBulletTemplates() {
     go->SetLayer(Layers::BulletSolid);
     // The picture sits on a child that turns with the flight.
     auto* look = GameObject::Create("Sprite", go->transform());
-    AddSprite(look, Sprites::Get("bullet"), {0.34f, 0.16f}, 30, "Foreground");
+    AddSprite(look, art::Get("bullet"), {0.34f, 0.16f}, 30, "Foreground");
     auto* rb = go->AddComponent<Rigidbody2D>();
     rb->SetGravityScale(0);
     rb->SetMass(0.2f);

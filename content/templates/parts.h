@@ -2,8 +2,8 @@
 // Small pieces every template builder uses.
 #include <string>
 
+#include "content/art/palette.h"
 #include "engine/core/prefab.h"
-#include "engine/math/color.h"
 #include "engine/math/vector2.h"
 #include "engine/render/sprite.h"
 
@@ -15,8 +15,7 @@ class SpriteRenderer;
 
 namespace content {
 
-// The outline colour of every picture.
-inline const eng::Color kInk = eng::Color::Hex(0x1d1f24);
+using art::kInk;
 
 eng::SpriteRenderer* AddSprite(eng::GameObject* go, const eng::Sprite& sprite, eng::Vector2 size, int order,
                                const char* layer = "Default");

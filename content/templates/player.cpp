@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/art/stock.h"
 #include "content/skinart.h"
 #include "content/templates/parts.h"
 #include "content/templates/registry.h"
@@ -27,20 +28,12 @@ namespace content {
 
 namespace {
 
+// The player's arm hangs from the shoulder: its pivot is at the top, so the
 // arm turns about the shoulder.
-struct SkinColours {
-  Color shirt, skin;
-};
-const SkinColours kSkins[] = {
-    {Color::Hex(0x3d7bd9), Color::Hex(0xf4c7a1)}, {Color::Hex(0xd94a3d), Color::Hex(0xe8b48a)},
-    {Color::Hex(0x49a84f), Color::Hex(0xc68a5e)}, {Color::Hex(0x8e5cd9), Color::Hex(0xf7d6bd)},
-    {Color::Hex(0xf2a93b), Color::Hex(0x8d5b3e)}, {Color::Hex(0x263238), Color::Hex(0xf4c7a1)},
-};
-
 Sprite PlayerArm(int skin) {
   std::string name = "player_arm" + std::to_string(skin);
-  if (Sprites::Has(name)) return Sprites::Get(name);
-  const SkinColours& c = kSkins[skin];
+  if (Sprites::Has(name)) return art::Get(name);
+  const art::SkinColours& c = art::kSkins[skin];
   Sprite s = Sprite::FromShapes(
       name, {0.2f, 0.62f},
       {Shape::RoundedBox({0.02f, 0.12f, 0.16f, 0.48f}, 0.08f, c.shirt).Outlined(kInk, 0.035f),
@@ -49,7 +42,6 @@ Sprite PlayerArm(int skin) {
   Sprites::Register(s);
   return s;
 }
-
 
 // The sight line of the gun and the bazooka, aimed at the marker.
 Laser* AddLaser(GameObject* weapon, Transform* marker) {
@@ -119,7 +111,7 @@ GameObject* BuildPlayer(Transform* parent, Vector2 feet, bool facingLeft, bool g
     auto* go = GameObject::Create(name, player->transform());
     go->SetLayer(Layers::Player);
     go->transform()->SetPosition({feet.x + at.x * f, feet.y + at.y, 0});
-    auto* sr = AddSprite(go, Sprites::Get(sprite), size, order);
+    auto* sr = AddSprite(go, art::Get(sprite), size, order);
     sr->flipX = facingLeft;
     if (dark) sr->color = Color(0.82f, 0.82f, 0.82f, 1);
     return go;
@@ -164,12 +156,12 @@ GameObject* BuildPlayer(Transform* parent, Vector2 feet, bool facingLeft, bool g
   if (grenadeLevel) {
     // The level's own grenades: each throw is one of its shots.
     gun->transform()->SetLocalPosition({0, -0.55f, 0});
-    AddSprite(gun, Sprites::Get("grenade"), {0.3f, 0.38f}, 13);
+    AddSprite(gun, art::Get("grenade"), {0.3f, 0.38f}, 13);
     AddThrower<NadeWeapon>(gun, spin);
   } else {
     gun->transform()->SetLocalPosition({0, -0.5f, 0});
     gun->transform()->SetLocalEulerAngles({0, 0, -90});  // barrel along the arm
-    AddSprite(gun, Sprites::Get("gun"), {0.6f, 0.32f}, 13);
+    AddSprite(gun, art::Get("gun"), {0.6f, 0.32f}, 13);
     auto* muzzle = GameObject::Create("Muzzle", gun->transform());
     muzzle->transform()->SetLocalPosition({0.34f, 0.06f, 0});
     auto* weapon = gun->AddComponent<Weapon>();
@@ -181,7 +173,7 @@ GameObject* BuildPlayer(Transform* parent, Vector2 feet, bool facingLeft, bool g
   auto* bazookaGo = GameObject::Create("Gun (1)", arm->transform());
   bazookaGo->transform()->SetLocalPosition({0, -0.5f, 0});
   bazookaGo->transform()->SetLocalEulerAngles({0, 0, -90});
-  AddSprite(bazookaGo, Sprites::Get("bazooka"), {1.2f, 0.32f}, 13);
+  AddSprite(bazookaGo, art::Get("bazooka"), {1.2f, 0.32f}, 13);
   auto* tube = GameObject::Create("Muzzle", bazookaGo->transform());
   tube->transform()->SetLocalPosition({0.7f, 0.02f, 0});
   auto* bazooka = bazookaGo->AddComponent<Bazooka>();
@@ -192,7 +184,7 @@ GameObject* BuildPlayer(Transform* parent, Vector2 feet, bool facingLeft, bool g
 
   auto* nade = GameObject::Create("Nade", arm->transform());
   nade->transform()->SetLocalPosition({0, -0.55f, 0});
-  AddSprite(nade, Sprites::Get("grenade"), {0.3f, 0.38f}, 13);
+  AddSprite(nade, art::Get("grenade"), {0.3f, 0.38f}, 13);
   AddThrower<ThrowNade>(nade, spin);
 
   auto* changer = arm->AddComponent<ChangeWeapon>();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/art/stock.h"
 #include "content/templates/parts.h"
 #include "content/templates/registry.h"
 #include "engine/core/gameobject.h"
@@ -21,7 +22,7 @@ namespace content {
 namespace {
 
 Sprite Limb(const std::string& name, Color fill) {
-  if (Sprites::Has(name)) return Sprites::Get(name);
+  if (Sprites::Has(name)) return art::Get(name);
   Sprite s = Sprite::FromShapes(name, {0.2f, 0.4f},
                                 {Shape::RoundedBox({0.01f, 0.01f, 0.18f, 0.38f}, 0.08f, fill).Outlined(kInk, 0.035f)});
   Sprites::Register(s);
@@ -31,7 +32,7 @@ Sprite Limb(const std::string& name, Color fill) {
 // The player's arm hangs from the shoulder: its pivot is at the top, so the
 
 Sprite Post() {
-  if (Sprites::Has("hostage_post")) return Sprites::Get("hostage_post");
+  if (Sprites::Has("hostage_post")) return art::Get("hostage_post");
   Sprite s = Sprite::FromShapes(
       "hostage_post", {0.24f, 2.2f},
       {Shape::RoundedBox({0.02f, 0, 0.2f, 2.2f}, 0.05f,
@@ -43,7 +44,7 @@ Sprite Post() {
 }
 
 Sprite Rope() {
-  if (Sprites::Has("hostage_rope")) return Sprites::Get("hostage_rope");
+  if (Sprites::Has("hostage_rope")) return art::Get("hostage_rope");
   Sprite s = Sprite::FromShapes("hostage_rope", {0.62f, 0.12f},
                                 {Shape::RoundedBox({0, 0.01f, 0.62f, 0.1f}, 0.04f, Color::Hex(0xd8c08a)).Outlined(kInk, 0.02f)});
   Sprites::Register(s);
@@ -95,7 +96,7 @@ GameObject* BuildRagdoll(Transform* parent, const char* name, const char* tag, c
   ctl->maxHealth = desc.health;
   ctl->currentHealth = desc.health;
   ctl->damageThreshold = desc.threshold;
-  ctl->deadHeadSprite = Sprites::Get(std::string(look.prefix) + "head_dead");
+  ctl->deadHeadSprite = art::Get(std::string(look.prefix) + "head_dead");
   const float flip = desc.facingLeft ? -1.0f : 1.0f;
   // A ragdoll turned by the file turns as a whole about its feet.
   const float rad = desc.angle * 3.14159265f / 180;
@@ -119,12 +120,12 @@ GameObject* BuildRagdoll(Transform* parent, const char* name, const char* tag, c
     part->transform()->SetEulerAngles({0, 0, desc.angle});
     Sprite sprite;
     switch (p.kind) {
-      case BodyPartShape::Torso: sprite = Sprites::Get(std::string(look.prefix) + "body"); break;
-      case BodyPartShape::Head: sprite = Sprites::Get(std::string(look.prefix) + "head"); break;
+      case BodyPartShape::Torso: sprite = art::Get(std::string(look.prefix) + "body"); break;
+      case BodyPartShape::Head: sprite = art::Get(std::string(look.prefix) + "head"); break;
       case BodyPartShape::UpperArm: sprite = Limb(std::string(look.prefix) + "upper_arm", look.shirt); break;
-      case BodyPartShape::LowerArm: sprite = Sprites::Get(std::string(look.prefix) + "arm"); break;
+      case BodyPartShape::LowerArm: sprite = art::Get(std::string(look.prefix) + "arm"); break;
       case BodyPartShape::UpperLeg: sprite = Limb(std::string(look.prefix) + "thigh", look.pants); break;
-      case BodyPartShape::LowerLeg: sprite = Sprites::Get(std::string(look.prefix) + "leg"); break;
+      case BodyPartShape::LowerLeg: sprite = art::Get(std::string(look.prefix) + "leg"); break;
     }
     auto* sr = AddSprite(part, sprite, p.size, p.order);
     sr->flipX = desc.facingLeft;
@@ -165,8 +166,8 @@ GameObject* BuildRagdoll(Transform* parent, const char* name, const char* tag, c
   return root;
 }
 
-const Look kEnemyLook{"enemy_", Color::Hex(0x4a4f58), Color::Hex(0x2e3138)};
-const Look kHostageLook{"hostage_", Color::Hex(0xf1f1ea), Color::Hex(0x4a6fa5)};
+const Look kEnemyLook{"enemy_", art::kEnemyOutfit.shirt, art::kEnemyOutfit.pants};
+const Look kHostageLook{"hostage_", art::kHostageOutfit.shirt, art::kHostageOutfit.pants};
 
 
 }  // namespace

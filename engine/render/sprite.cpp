@@ -10,7 +10,6 @@
 #include <list>
 
 #include "engine/core/debug.h"
-#include "engine/render/builtin_sprites.h"
 
 namespace eng {
 
@@ -336,11 +335,14 @@ struct Registry {
   std::set<std::string> warned;
   bool builtinsMade = false;
 };
+// The engine's own stock: plain shapes to tint (the game adds its pictures).
 Registry& Reg() {
   static Registry r;
   if (!r.builtinsMade) {
     r.builtinsMade = true;
-    for (Sprite& s : render_detail::MakeBuiltinSprites()) r.sprites[s.name()] = s;
+    for (Sprite s : {Sprite::FromShapes("white", {1, 1}, {Shape::Box({0, 0, 1, 1}, Color::white())}),
+                     Sprite::FromShapes("circle", {1, 1}, {Shape::Circle({0.5f, 0.5f}, 0.5f, Color::white())})})
+      r.sprites[s.name()] = s;
   }
   return r;
 }
@@ -366,7 +368,5 @@ std::vector<std::string> Sprites::Names() {
   for (auto& [n, s] : Reg().sprites) out.push_back(n);
   return out;
 }
-
-int Sprites::skinCount() { return render_detail::kSkinCount; }
 
 }  // namespace eng

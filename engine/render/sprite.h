@@ -107,8 +107,8 @@ class Sprite {
   std::shared_ptr<Data> data_;
 };
 
-// The game's stock of named sprites. The built-in set is made on first use
-// (faces, boxes, walls, props, weapons, skins, backdrops); Names() lists it.
+// The table of named sprites. The engine's own are plain shapes to tint
+// ("white", "circle"); the game registers its pictures.
 class Sprites {
  public:
   // The sprite of that name; unknown names log a warning once and give an
@@ -118,8 +118,6 @@ class Sprites {
   // Adds or replaces by the sprite's name.
   static void Register(const Sprite& sprite);
   static std::vector<std::string> Names();
-  // Number of skin colour schemes: "skin<i>_head", "skin<i>_body", "skin<i>_arm".
-  static int skinCount();
 };
 
 }  // namespace eng

@@ -241,25 +241,10 @@ TEST(RenderOffscreen, ClipAndTexturesAndOpacity) {
 namespace eng {
 namespace {
 
-TEST(RenderSprites, EveryStockSpriteDrawsSomethingAndTheGameSetIsThere) {
+TEST(RenderSprites, TheEngineStockIsPlainShapesAndAnUnknownNameWarnsOnce) {
   LogCapture log;
-  std::vector<std::string> needed{"face_alive", "face_dead", "hostage_head", "hostage_head_dead", "box_wood",
-                                  "box_metal",  "crate",     "wall_brick",   "bomb",              "gun",
-                                  "bazooka",    "grenade",   "rocket",       "bullet",            "sky"};
-  for (int i = 0; i < Sprites::skinCount(); ++i)
-    for (const char* part : {"_head", "_body", "_arm"}) needed.push_back("skin" + std::to_string(i) + part);
-  for (const auto& n : needed) EXPECT_TRUE(Sprites::Has(n)) << n;
-
-  for (const auto& name : Sprites::Names()) {
-    SCOPED_TRACE(name);
-    Sprite s = Sprites::Get(name);
-    const Sprite::Baked& b = s.BakedFor(s.size(), 20);
-    ASSERT_TRUE(b.texture.valid());
-    int seen = 0, total = b.texture.width() * b.texture.height();
-    for (int i = 0; i < total; ++i) seen += (b.texture.pixels()[i] >> 24) > 128;
-    EXPECT_GT(seen, total / 20);  // at least a twentieth of the box is painted
-  }
-  EXPECT_TRUE(log.lines().empty());
+  for (const char* n : {"white", "circle"}) EXPECT_TRUE(Sprites::Has(n)) << n;
+  EXPECT_FALSE(Sprites::Has("crate")) << "the game's pictures are the game's";
   // Asking for a name that is not there warns once and gives no sprite.
   EXPECT_FALSE(Sprites::Get("no_such_sprite"));
   EXPECT_FALSE(Sprites::Get("no_such_sprite"));

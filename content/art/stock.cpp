@@ -1,23 +1,20 @@
-#include "engine/render/builtin_sprites.h"
+#include "content/art/stock.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-namespace eng::render_detail {
+#include "content/art/palette.h"
+#include "content/art/shading.h"
+#include "engine/render/texture.h"
+
+namespace art {
+
+using namespace eng;
 
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-const Color kInk = Color::Hex(0x2a2730);  // outline colour of everything
-constexpr float kOutline = 0.035f;
-
-Color Shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
-Color Tint(Color c, float k) { return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, c.a}; }
-
-Paint Vertical(Rect r, Color bottom, Color top) {
-  return Paint::Linear({r.x, r.y}, bottom, {r.x, r.y + r.height}, top);
-}
 
 // Stable pseudo-random numbers for patterns (the same picture every run).
 struct Hash {
@@ -99,13 +96,13 @@ std::vector<Shape> Face(const FaceStyle& st, bool dead) {
   float r = 0.27f;
   std::vector<Shape> out;
   out.push_back(Shape::Circle(c, r, Paint::Radial({c.x - 0.08f, c.y + 0.1f}, 0.36f, Tint(st.skin, 0.25f), Shade(st.skin, 0.86f)))
-                    .Outlined(kInk, kOutline));
+                    .Outlined(kFigureInk, kOutline));
   // Ear on the back side for a bit of shape.
   switch (st.top) {
     case FaceStyle::Top::Beanie: {
       auto cap = CircleArc(c, r + 0.012f, 12, 168);
-      out.push_back(Shape::Polygon(cap, Vertical({0, c.y, s, r}, Shade(st.topColor, 0.8f), Tint(st.topColor, 0.15f))).Outlined(kInk, kOutline));
-      out.push_back(Shape::RoundedBox({c.x - r - 0.02f, c.y + 0.03f, 2 * r + 0.04f, 0.07f}, 0.03f, Shade(st.topColor, 0.7f)).Outlined(kInk, 0.025f));
+      out.push_back(Shape::Polygon(cap, Vertical({0, c.y, s, r}, Shade(st.topColor, 0.8f), Tint(st.topColor, 0.15f))).Outlined(kFigureInk, kOutline));
+      out.push_back(Shape::RoundedBox({c.x - r - 0.02f, c.y + 0.03f, 2 * r + 0.04f, 0.07f}, 0.03f, Shade(st.topColor, 0.7f)).Outlined(kFigureInk, 0.025f));
       break;
     }
     case FaceStyle::Top::Hair: {
@@ -117,18 +114,18 @@ std::vector<Shape> Face(const FaceStyle& st, bool dead) {
       pts.push_back({c.x - 0.02f, c.y + 0.08f});
       pts.push_back({c.x + 0.08f, c.y + 0.13f});
       pts.push_back({c.x + r - 0.02f, c.y + 0.05f});
-      out.push_back(Shape::Polygon(pts, st.hair).Outlined(kInk, 0.028f));
+      out.push_back(Shape::Polygon(pts, st.hair).Outlined(kFigureInk, 0.028f));
       break;
     }
     case FaceStyle::Top::Cap: {
       auto cap = CircleArc(c, r + 0.012f, 18, 162);
-      out.push_back(Shape::Polygon(cap, Vertical({0, c.y, s, r}, Shade(st.topColor, 0.85f), Tint(st.topColor, 0.2f))).Outlined(kInk, kOutline));
-      out.push_back(Shape::RoundedBox({c.x - 0.02f, c.y + 0.07f, r + 0.1f, 0.05f}, 0.025f, Shade(st.topColor, 0.75f)).Outlined(kInk, 0.025f));
+      out.push_back(Shape::Polygon(cap, Vertical({0, c.y, s, r}, Shade(st.topColor, 0.85f), Tint(st.topColor, 0.2f))).Outlined(kFigureInk, kOutline));
+      out.push_back(Shape::RoundedBox({c.x - 0.02f, c.y + 0.07f, r + 0.1f, 0.05f}, 0.025f, Shade(st.topColor, 0.75f)).Outlined(kFigureInk, 0.025f));
       break;
     }
     case FaceStyle::Top::Helmet: {
       auto cap = CircleArc(c, r + 0.03f, 5, 175);
-      out.push_back(Shape::Polygon(cap, Vertical({0, c.y, s, r}, Shade(st.topColor, 0.8f), Tint(st.topColor, 0.25f))).Outlined(kInk, kOutline));
+      out.push_back(Shape::Polygon(cap, Vertical({0, c.y, s, r}, Shade(st.topColor, 0.8f), Tint(st.topColor, 0.25f))).Outlined(kFigureInk, kOutline));
       out.push_back(Shape::Line({{c.x - 0.1f, c.y + 0.2f}, {c.x + 0.06f, c.y + 0.24f}}, 0.02f, Tint(st.topColor, 0.5f)));
       break;
     }
@@ -139,24 +136,24 @@ std::vector<Shape> Face(const FaceStyle& st, bool dead) {
   if (!dead) {
     for (float sx : {-1.0f, 1.0f}) {
       Vector2 e{c.x + sx * ex, ey};
-      out.push_back(Shape::Ellipse(e, {0.055f, 0.065f}, Color::white()).Outlined(kInk, 0.018f));
-      out.push_back(Shape::Circle({e.x + 0.015f, e.y - 0.008f}, 0.028f, kInk));
+      out.push_back(Shape::Ellipse(e, {0.055f, 0.065f}, Color::white()).Outlined(kFigureInk, 0.018f));
+      out.push_back(Shape::Circle({e.x + 0.015f, e.y - 0.008f}, 0.028f, kFigureInk));
       out.push_back(Shape::Circle({e.x + 0.025f, e.y + 0.004f}, 0.009f, Color::white()));
     }
     switch (st.mood) {
       case FaceStyle::Mood::Angry:
-        out.push_back(Shape::Line({{c.x - 0.16f, ey + 0.1f}, {c.x - 0.05f, ey + 0.065f}}, 0.03f, kInk));
-        out.push_back(Shape::Line({{c.x + 0.05f, ey + 0.065f}, {c.x + 0.16f, ey + 0.1f}}, 0.03f, kInk));
-        out.push_back(Shape::Line({{c.x - 0.07f, c.y - 0.13f}, {c.x, c.y - 0.115f}, {c.x + 0.07f, c.y - 0.13f}}, 0.026f, kInk));
+        out.push_back(Shape::Line({{c.x - 0.16f, ey + 0.1f}, {c.x - 0.05f, ey + 0.065f}}, 0.03f, kFigureInk));
+        out.push_back(Shape::Line({{c.x + 0.05f, ey + 0.065f}, {c.x + 0.16f, ey + 0.1f}}, 0.03f, kFigureInk));
+        out.push_back(Shape::Line({{c.x - 0.07f, c.y - 0.13f}, {c.x, c.y - 0.115f}, {c.x + 0.07f, c.y - 0.13f}}, 0.026f, kFigureInk));
         break;
       case FaceStyle::Mood::Scared:
-        out.push_back(Shape::Line({{c.x - 0.15f, ey + 0.075f}, {c.x - 0.05f, ey + 0.1f}}, 0.024f, kInk));
-        out.push_back(Shape::Line({{c.x + 0.05f, ey + 0.1f}, {c.x + 0.15f, ey + 0.075f}}, 0.024f, kInk));
-        out.push_back(Shape::Ellipse({c.x, c.y - 0.13f}, {0.035f, 0.042f}, Shade(Color::Hex(0x7a2a2a), 1)).Outlined(kInk, 0.018f));
+        out.push_back(Shape::Line({{c.x - 0.15f, ey + 0.075f}, {c.x - 0.05f, ey + 0.1f}}, 0.024f, kFigureInk));
+        out.push_back(Shape::Line({{c.x + 0.05f, ey + 0.1f}, {c.x + 0.15f, ey + 0.075f}}, 0.024f, kFigureInk));
+        out.push_back(Shape::Ellipse({c.x, c.y - 0.13f}, {0.035f, 0.042f}, Shade(Color::Hex(0x7a2a2a), 1)).Outlined(kFigureInk, 0.018f));
         break;
       case FaceStyle::Mood::Happy: {
         auto smile = CircleArc({c.x, c.y - 0.06f}, 0.075f, 215, 325, 12);
-        out.push_back(Shape::Line(smile, 0.026f, kInk));
+        out.push_back(Shape::Line(smile, 0.026f, kFigureInk));
         out.push_back(Shape::Circle({c.x - 0.15f, c.y - 0.08f}, 0.028f, Color::Hex(0xff8a80, 0.45f)));
         out.push_back(Shape::Circle({c.x + 0.15f, c.y - 0.08f}, 0.028f, Color::Hex(0xff8a80, 0.45f)));
         break;
@@ -166,12 +163,12 @@ std::vector<Shape> Face(const FaceStyle& st, bool dead) {
     for (float sx : {-1.0f, 1.0f}) {
       Vector2 e{c.x + sx * ex, ey};
       float k = 0.042f;
-      out.push_back(Shape::Line({{e.x - k, e.y - k}, {e.x + k, e.y + k}}, 0.03f, kInk));
-      out.push_back(Shape::Line({{e.x - k, e.y + k}, {e.x + k, e.y - k}}, 0.03f, kInk));
+      out.push_back(Shape::Line({{e.x - k, e.y - k}, {e.x + k, e.y + k}}, 0.03f, kFigureInk));
+      out.push_back(Shape::Line({{e.x - k, e.y + k}, {e.x + k, e.y - k}}, 0.03f, kFigureInk));
     }
     // Open mouth with the tongue out.
-    out.push_back(Shape::Ellipse({c.x, c.y - 0.13f}, {0.06f, 0.03f}, Color::Hex(0x5a1e1e)).Outlined(kInk, 0.018f));
-    out.push_back(Shape::Ellipse({c.x + 0.02f, c.y - 0.155f}, {0.025f, 0.03f}, Color::Hex(0xf06a7a)).Outlined(kInk, 0.014f));
+    out.push_back(Shape::Ellipse({c.x, c.y - 0.13f}, {0.06f, 0.03f}, Color::Hex(0x5a1e1e)).Outlined(kFigureInk, 0.018f));
+    out.push_back(Shape::Ellipse({c.x + 0.02f, c.y - 0.155f}, {0.025f, 0.03f}, Color::Hex(0xf06a7a)).Outlined(kFigureInk, 0.014f));
   }
   return out;
 }
@@ -186,9 +183,9 @@ struct Outfit {
 std::vector<Shape> Body(const Outfit& o) {
   Rect r{0, 0, 0.5f, 0.8f};
   std::vector<Shape> out;
-  out.push_back(Shape::RoundedBox({0.02f, 0.02f, 0.46f, 0.76f}, 0.13f, Vertical(r, Shade(o.shirt, 0.8f), Tint(o.shirt, 0.12f))).Outlined(kInk, kOutline));
+  out.push_back(Shape::RoundedBox({0.02f, 0.02f, 0.46f, 0.76f}, 0.13f, Vertical(r, Shade(o.shirt, 0.8f), Tint(o.shirt, 0.12f))).Outlined(kFigureInk, kOutline));
   if (o.vest) {
-    out.push_back(Shape::RoundedBox({0.07f, 0.16f, 0.36f, 0.5f}, 0.08f, Vertical(r, Shade(o.vestColor, 0.85f), Tint(o.vestColor, 0.1f))).Outlined(kInk, 0.025f));
+    out.push_back(Shape::RoundedBox({0.07f, 0.16f, 0.36f, 0.5f}, 0.08f, Vertical(r, Shade(o.vestColor, 0.85f), Tint(o.vestColor, 0.1f))).Outlined(kFigureInk, 0.025f));
     for (float y : {0.3f, 0.44f}) out.push_back(Shape::Box({0.1f, y, 0.3f, 0.05f}, Shade(o.vestColor, 0.7f)));
   } else {
     // collar
@@ -196,21 +193,21 @@ std::vector<Shape> Body(const Outfit& o) {
     out.push_back(Shape::Line({{0.25f, 0.64f}, {0.25f, 0.2f}}, 0.015f, Shade(o.shirt, 0.7f)));
   }
   out.push_back(Shape::Box({0.03f, 0.1f, 0.44f, 0.07f}, o.belt));
-  out.push_back(Shape::RoundedBox({0.2f, 0.095f, 0.1f, 0.08f}, 0.015f, Color::Hex(0xd8b04a)).Outlined(kInk, 0.012f));
+  out.push_back(Shape::RoundedBox({0.2f, 0.095f, 0.1f, 0.08f}, 0.015f, Color::Hex(0xd8b04a)).Outlined(kFigureInk, 0.012f));
   return out;
 }
 
 std::vector<Shape> Arm(const Outfit& o) {
   std::vector<Shape> out;
-  out.push_back(Shape::Capsule({0.015f, 0.08f, 0.15f, 0.46f}, Vertical({0, 0, 0.18f, 0.55f}, Shade(o.shirt, 0.8f), Tint(o.shirt, 0.1f))).Outlined(kInk, 0.03f));
-  out.push_back(Shape::Circle({0.09f, 0.085f}, 0.07f, o.skin).Outlined(kInk, 0.028f));
+  out.push_back(Shape::Capsule({0.015f, 0.08f, 0.15f, 0.46f}, Vertical({0, 0, 0.18f, 0.55f}, Shade(o.shirt, 0.8f), Tint(o.shirt, 0.1f))).Outlined(kFigureInk, 0.03f));
+  out.push_back(Shape::Circle({0.09f, 0.085f}, 0.07f, o.skin).Outlined(kFigureInk, 0.028f));
   return out;
 }
 
 std::vector<Shape> Leg(const Outfit& o) {
   std::vector<Shape> out;
-  out.push_back(Shape::Capsule({0.02f, 0.06f, 0.16f, 0.54f}, Vertical({0, 0, 0.2f, 0.6f}, Shade(o.pants, 0.8f), Tint(o.pants, 0.08f))).Outlined(kInk, 0.03f));
-  out.push_back(Shape::RoundedBox({0.0f, 0.0f, 0.2f, 0.11f}, 0.05f, o.shoes).Outlined(kInk, 0.025f));
+  out.push_back(Shape::Capsule({0.02f, 0.06f, 0.16f, 0.54f}, Vertical({0, 0, 0.2f, 0.6f}, Shade(o.pants, 0.8f), Tint(o.pants, 0.08f))).Outlined(kFigureInk, 0.03f));
+  out.push_back(Shape::RoundedBox({0.0f, 0.0f, 0.2f, 0.11f}, 0.05f, o.shoes).Outlined(kFigureInk, 0.025f));
   return out;
 }
 
@@ -247,7 +244,7 @@ std::vector<Shape> WoodBox(Vector2 size, bool crate) {
   for (Vector2 p : {Vector2{frame / 2, frame / 2}, Vector2{size.x - frame / 2, frame / 2}, Vector2{frame / 2, size.y - frame / 2},
                     Vector2{size.x - frame / 2, size.y - frame / 2}})
     out.push_back(Shape::Circle(p, frame * 0.22f, Color::Hex(0x5b4636)));
-  out.push_back(Shape::RoundedBox(r, 0.04f, Color::clear()).Outlined(kInk, kOutline).Hollow());
+  out.push_back(Shape::RoundedBox(r, 0.04f, Color::clear()).Outlined(kFigureInk, kOutline).Hollow());
   return out;
 }
 
@@ -267,7 +264,7 @@ std::vector<Shape> MetalBox(Vector2 size) {
   for (Vector2 p : {Vector2{in / 2, in / 2}, Vector2{size.x - in / 2, in / 2}, Vector2{in / 2, size.y - in / 2},
                     Vector2{size.x - in / 2, size.y - in / 2}})
     out.push_back(Shape::Circle(p, in * 0.25f, Paint::Radial({p.x - 0.005f, p.y + 0.005f}, in * 0.3f, Color::Hex(0xe8eef4), Color::Hex(0x5d6873))));
-  out.push_back(Shape::RoundedBox(r, 0.05f, Color::clear()).Outlined(kInk, kOutline).Hollow());
+  out.push_back(Shape::RoundedBox(r, 0.05f, Color::clear()).Outlined(kFigureInk, kOutline).Hollow());
   return out;
 }
 
@@ -293,7 +290,7 @@ std::vector<Shape> BrickWall(Vector2 size) {
       out.push_back(Shape::Box({x0 + 0.02f, by1 - 0.03f, std::max(0.0f, x1 - x0 - 0.04f), 0.012f}, Color::white().WithAlpha(0.16f)));
     }
   }
-  out.push_back(Shape::Box({0, 0, size.x, size.y}, Color::clear()).Outlined(kInk, std::min(kOutline, size.y * 0.12f)).Hollow());
+  out.push_back(Shape::Box({0, 0, size.x, size.y}, Color::clear()).Outlined(kFigureInk, std::min(kOutline, size.y * 0.12f)).Hollow());
   return out;
 }
 
@@ -306,7 +303,7 @@ std::vector<Shape> ConcreteWall(Vector2 size) {
   sp.fill = Color::white().WithAlpha(0.55f);
   out.push_back(sp);
   out.push_back(Shape::Box({0, size.y - std::min(0.05f, size.y * 0.2f), size.x, std::min(0.05f, size.y * 0.2f)}, Color::white().WithAlpha(0.25f)));
-  out.push_back(Shape::Box(r, Color::clear()).Outlined(kInk, std::min(kOutline, size.y * 0.12f)).Hollow());
+  out.push_back(Shape::Box(r, Color::clear()).Outlined(kFigureInk, std::min(kOutline, size.y * 0.12f)).Hollow());
   return out;
 }
 
@@ -321,7 +318,7 @@ std::vector<Shape> MetalWall(Vector2 size) {
   for (float x = plate / 2; x < size.x; x += plate / 2) {
     out.push_back(Shape::Circle({x, size.y * 0.5f}, rv, Paint::Radial({x, size.y * 0.5f + rv * 0.3f}, rv * 1.2f, Color::Hex(0xe2e8ee), Color::Hex(0x56606a))));
   }
-  out.push_back(Shape::Box(r, Color::clear()).Outlined(kInk, std::min(kOutline, size.y * 0.12f)).Hollow());
+  out.push_back(Shape::Box(r, Color::clear()).Outlined(kFigureInk, std::min(kOutline, size.y * 0.12f)).Hollow());
   return out;
 }
 
@@ -341,7 +338,7 @@ std::vector<Shape> Ground(Vector2 size) {
     grass.push_back({std::max(0.0f, x - 0.06f), size.y - 0.05f});
   }
   out.push_back(Shape::Polygon(grass, Vertical({0, size.y - g, size.x, g}, Color::Hex(0x4f9a3a), Color::Hex(0x7cc95a))));
-  out.push_back(Shape::Box(r, Color::clear()).Outlined(kInk, kOutline).Hollow());
+  out.push_back(Shape::Box(r, Color::clear()).Outlined(kFigureInk, kOutline).Hollow());
   return out;
 }
 
@@ -349,9 +346,9 @@ std::vector<Shape> Bomb() {
   std::vector<Shape> out;
   Vector2 c{0.35f, 0.33f};
   float r = 0.28f;
-  out.push_back(Shape::Circle(c, r, Paint::Radial({c.x - 0.1f, c.y + 0.1f}, 0.4f, Color::Hex(0x5b5f6b), Color::Hex(0x17181c))).Outlined(kInk, kOutline));
+  out.push_back(Shape::Circle(c, r, Paint::Radial({c.x - 0.1f, c.y + 0.1f}, 0.4f, Color::Hex(0x5b5f6b), Color::Hex(0x17181c))).Outlined(kFigureInk, kOutline));
   out.push_back(Shape::Ellipse({c.x - 0.1f, c.y + 0.11f}, {0.07f, 0.045f}, Color::white().WithAlpha(0.45f)));
-  out.push_back(Shape::RoundedBox({c.x - 0.08f, c.y + r - 0.04f, 0.16f, 0.1f}, 0.02f, Vertical({0, 0.55f, 1, 0.1f}, Color::Hex(0x4a4d55), Color::Hex(0x7d818c))).Outlined(kInk, 0.025f));
+  out.push_back(Shape::RoundedBox({c.x - 0.08f, c.y + r - 0.04f, 0.16f, 0.1f}, 0.02f, Vertical({0, 0.55f, 1, 0.1f}, Color::Hex(0x4a4d55), Color::Hex(0x7d818c))).Outlined(kFigureInk, 0.025f));
   out.push_back(Shape::Line({{c.x, c.y + r + 0.06f}, {c.x + 0.04f, c.y + r + 0.13f}, {c.x + 0.11f, c.y + r + 0.16f}, {c.x + 0.17f, c.y + r + 0.14f}}, 0.03f, Color::Hex(0xb8935a)));
   Vector2 s{c.x + 0.19f, c.y + r + 0.14f};
   std::vector<Vector2> star;
@@ -367,9 +364,9 @@ std::vector<Shape> Bomb() {
 std::vector<Shape> Gun() {
   std::vector<Shape> out;
   Color metal = Color::Hex(0x3b3f47);
-  out.push_back(Shape::RoundedBox({0.05f, 0.2f, 0.55f, 0.11f}, 0.02f, Vertical({0, 0.2f, 1, 0.11f}, Shade(metal, 0.8f), Tint(metal, 0.3f))).Outlined(kInk, 0.025f));
-  out.push_back(Shape::Polygon({{0.07f, 0.22f}, {0.22f, 0.22f}, {0.18f, 0.0f}, {0.04f, 0.0f}}, Color::Hex(0x5a3b26)).Outlined(kInk, 0.025f));
-  out.push_back(Shape::Line({{0.22f, 0.2f}, {0.24f, 0.1f}, {0.3f, 0.1f}, {0.31f, 0.2f}}, 0.02f, kInk));
+  out.push_back(Shape::RoundedBox({0.05f, 0.2f, 0.55f, 0.11f}, 0.02f, Vertical({0, 0.2f, 1, 0.11f}, Shade(metal, 0.8f), Tint(metal, 0.3f))).Outlined(kFigureInk, 0.025f));
+  out.push_back(Shape::Polygon({{0.07f, 0.22f}, {0.22f, 0.22f}, {0.18f, 0.0f}, {0.04f, 0.0f}}, Color::Hex(0x5a3b26)).Outlined(kFigureInk, 0.025f));
+  out.push_back(Shape::Line({{0.22f, 0.2f}, {0.24f, 0.1f}, {0.3f, 0.1f}, {0.31f, 0.2f}}, 0.02f, kFigureInk));
   out.push_back(Shape::Box({0.12f, 0.255f, 0.42f, 0.02f}, Color::white().WithAlpha(0.18f)));
   return out;
 }
@@ -377,11 +374,11 @@ std::vector<Shape> Gun() {
 std::vector<Shape> Bazooka() {
   std::vector<Shape> out;
   Color olive = Color::Hex(0x5e6b3a);
-  out.push_back(Shape::RoundedBox({0.0f, 0.09f, 1.2f, 0.16f}, 0.03f, Vertical({0, 0.09f, 1, 0.16f}, Shade(olive, 0.75f), Tint(olive, 0.25f))).Outlined(kInk, 0.03f));
-  out.push_back(Shape::Polygon({{1.08f, 0.06f}, {1.2f, 0.03f}, {1.2f, 0.31f}, {1.08f, 0.28f}}, Shade(olive, 0.6f)).Outlined(kInk, 0.025f));
+  out.push_back(Shape::RoundedBox({0.0f, 0.09f, 1.2f, 0.16f}, 0.03f, Vertical({0, 0.09f, 1, 0.16f}, Shade(olive, 0.75f), Tint(olive, 0.25f))).Outlined(kFigureInk, 0.03f));
+  out.push_back(Shape::Polygon({{1.08f, 0.06f}, {1.2f, 0.03f}, {1.2f, 0.31f}, {1.08f, 0.28f}}, Shade(olive, 0.6f)).Outlined(kFigureInk, 0.025f));
   for (float x : {0.2f, 0.75f}) out.push_back(Shape::Box({x, 0.09f, 0.05f, 0.16f}, Shade(olive, 0.55f)));
-  out.push_back(Shape::Polygon({{0.42f, 0.09f}, {0.54f, 0.09f}, {0.5f, -0.0f}, {0.4f, 0.0f}}, Color::Hex(0x3a2d22)).Outlined(kInk, 0.02f));
-  out.push_back(Shape::RoundedBox({0.55f, 0.25f, 0.16f, 0.06f}, 0.02f, Color::Hex(0x2f3238)).Outlined(kInk, 0.018f));
+  out.push_back(Shape::Polygon({{0.42f, 0.09f}, {0.54f, 0.09f}, {0.5f, -0.0f}, {0.4f, 0.0f}}, Color::Hex(0x3a2d22)).Outlined(kFigureInk, 0.02f));
+  out.push_back(Shape::RoundedBox({0.55f, 0.25f, 0.16f, 0.06f}, 0.02f, Color::Hex(0x2f3238)).Outlined(kFigureInk, 0.018f));
   return out;
 }
 
@@ -389,10 +386,10 @@ std::vector<Shape> Grenade() {
   std::vector<Shape> out;
   Vector2 c{0.15f, 0.16f};
   Color g = Color::Hex(0x55743a);
-  out.push_back(Shape::Ellipse(c, {0.12f, 0.14f}, Paint::Radial({c.x - 0.04f, c.y + 0.05f}, 0.18f, Tint(g, 0.3f), Shade(g, 0.7f))).Outlined(kInk, 0.025f));
+  out.push_back(Shape::Ellipse(c, {0.12f, 0.14f}, Paint::Radial({c.x - 0.04f, c.y + 0.05f}, 0.18f, Tint(g, 0.3f), Shade(g, 0.7f))).Outlined(kFigureInk, 0.025f));
   for (float y : {-0.05f, 0.04f}) out.push_back(Shape::Line({{c.x - 0.11f, c.y + y}, {c.x + 0.11f, c.y + y}}, 0.012f, Shade(g, 0.55f)));
   out.push_back(Shape::Line({{c.x, c.y - 0.13f}, {c.x, c.y + 0.13f}}, 0.012f, Shade(g, 0.55f)));
-  out.push_back(Shape::RoundedBox({c.x - 0.05f, c.y + 0.12f, 0.1f, 0.06f}, 0.015f, Color::Hex(0x8a8f96)).Outlined(kInk, 0.018f));
+  out.push_back(Shape::RoundedBox({c.x - 0.05f, c.y + 0.12f, 0.1f, 0.06f}, 0.015f, Color::Hex(0x8a8f96)).Outlined(kFigureInk, 0.018f));
   out.push_back(Shape::Line({{c.x + 0.04f, c.y + 0.17f}, {c.x + 0.13f, c.y + 0.1f}}, 0.025f, Color::Hex(0x8a8f96)));
   auto ring = CircleArc({c.x - 0.08f, c.y + 0.18f}, 0.035f, 0, 360, 16);
   out.push_back(Shape::Line(ring, 0.012f, Color::Hex(0xc9ced4), true));
@@ -401,9 +398,9 @@ std::vector<Shape> Grenade() {
 
 std::vector<Shape> Rocket() {
   std::vector<Shape> out;
-  out.push_back(Shape::Polygon({{0.05f, 0.02f}, {0.16f, 0.06f}, {0.16f, 0.14f}, {0.05f, 0.18f}}, Color::Hex(0x3a3f47)).Outlined(kInk, 0.018f));
-  out.push_back(Shape::RoundedBox({0.1f, 0.055f, 0.36f, 0.09f}, 0.02f, Vertical({0, 0.055f, 1, 0.09f}, Color::Hex(0xb9c0c8), Color::Hex(0xf2f4f6))).Outlined(kInk, 0.02f));
-  out.push_back(Shape::Polygon({{0.46f, 0.05f}, {0.6f, 0.1f}, {0.46f, 0.15f}}, Color::Hex(0xd9412b)).Outlined(kInk, 0.02f));
+  out.push_back(Shape::Polygon({{0.05f, 0.02f}, {0.16f, 0.06f}, {0.16f, 0.14f}, {0.05f, 0.18f}}, Color::Hex(0x3a3f47)).Outlined(kFigureInk, 0.018f));
+  out.push_back(Shape::RoundedBox({0.1f, 0.055f, 0.36f, 0.09f}, 0.02f, Vertical({0, 0.055f, 1, 0.09f}, Color::Hex(0xb9c0c8), Color::Hex(0xf2f4f6))).Outlined(kFigureInk, 0.02f));
+  out.push_back(Shape::Polygon({{0.46f, 0.05f}, {0.6f, 0.1f}, {0.46f, 0.15f}}, Color::Hex(0xd9412b)).Outlined(kFigureInk, 0.02f));
   out.push_back(Shape::Box({0.3f, 0.055f, 0.04f, 0.09f}, Color::Hex(0xd9412b)));
   return out;
 }
@@ -450,13 +447,12 @@ std::vector<Shape> Star(bool filled) {
     pts.push_back({c.x + rr * std::cos(a), c.y + rr * std::sin(a)});
   }
   if (filled)
-    return {Shape::Polygon(pts, Paint::Linear({0, 1}, Color::Hex(0xffe45c), {0, 0}, Color::Hex(0xf5a623))).Outlined(kInk, 0.04f)};
+    return {Shape::Polygon(pts, Paint::Linear({0, 1}, Color::Hex(0xffe45c), {0, 0}, Color::Hex(0xf5a623))).Outlined(kFigureInk, 0.04f)};
   return {Shape::Polygon(pts, Color::Hex(0x6b6f7a, 0.6f)).Outlined(Color::Hex(0x3a3d45), 0.04f)};
 }
 
-}  // namespace
 
-std::vector<Sprite> MakeBuiltinSprites() {
+std::vector<Sprite> MakeStockSprites() {
   std::vector<Sprite> out;
   auto shapes = [&](const std::string& name, Vector2 size, std::vector<Shape> s, Vector2 pivot = {0.5f, 0.5f}) {
     out.push_back(Sprite::FromShapes(name, size, std::move(s), pivot));
@@ -483,11 +479,11 @@ std::vector<Sprite> MakeBuiltinSprites() {
   shapes("hostage_head", head, Face(hostage, false));
   shapes("hostage_head_dead", head, Face(hostage, true));
 
-  Outfit enemyOutfit{Color::Hex(0x4a4f58), Color::Hex(0x2e3138)};
+  Outfit enemyOutfit{kEnemyOutfit.shirt, kEnemyOutfit.pants};
   enemyOutfit.skin = enemy.skin;
   enemyOutfit.vest = true;
   enemyOutfit.vestColor = Color::Hex(0x8a3b33);
-  Outfit hostageOutfit{Color::Hex(0xf1f1ea), Color::Hex(0x4a6fa5)};
+  Outfit hostageOutfit{kHostageOutfit.shirt, kHostageOutfit.pants};
   shapes("enemy_body", {0.5f, 0.8f}, Body(enemyOutfit));
   shapes("enemy_arm", {0.18f, 0.55f}, Arm(enemyOutfit));
   shapes("enemy_leg", {0.2f, 0.6f}, Leg(enemyOutfit));
@@ -495,24 +491,14 @@ std::vector<Sprite> MakeBuiltinSprites() {
   shapes("hostage_arm", {0.18f, 0.55f}, Arm(hostageOutfit));
   shapes("hostage_leg", {0.2f, 0.6f}, Leg(hostageOutfit));
 
-  // Player skins: shirt, trousers, skin tone and headwear per scheme.
-  struct Scheme {
-    Color shirt, pants, skin, top;
-    FaceStyle::Top kind;
-  };
-  const Scheme schemes[kSkinCount] = {
-      {Color::Hex(0x3d7bd9), Color::Hex(0x2c3e66), Color::Hex(0xf4c7a1), Color::Hex(0x3b2a20), FaceStyle::Top::Hair},
-      {Color::Hex(0xd94a3d), Color::Hex(0x3a3a3a), Color::Hex(0xe8b48a), Color::Hex(0xd94a3d), FaceStyle::Top::Cap},
-      {Color::Hex(0x49a84f), Color::Hex(0x5a4632), Color::Hex(0xc68a5e), Color::Hex(0x4d5a2e), FaceStyle::Top::Helmet},
-      {Color::Hex(0x8e5cd9), Color::Hex(0x2b2540), Color::Hex(0xf7d6bd), Color::Hex(0xf2d16b), FaceStyle::Top::Hair},
-      {Color::Hex(0xf2a93b), Color::Hex(0x37474f), Color::Hex(0x8d5b3e), Color::Hex(0x222222), FaceStyle::Top::Beanie},
-      {Color::Hex(0x263238), Color::Hex(0x1b1f22), Color::Hex(0xf4c7a1), Color::Hex(0xb0bec5), FaceStyle::Top::Helmet},
-  };
+  // Player skins: the palette's colours, and headwear per skin.
+  const FaceStyle::Top tops[kSkinCount] = {FaceStyle::Top::Hair, FaceStyle::Top::Cap,    FaceStyle::Top::Helmet,
+                                           FaceStyle::Top::Hair, FaceStyle::Top::Beanie, FaceStyle::Top::Helmet};
   for (int i = 0; i < kSkinCount; ++i) {
-    const Scheme& s = schemes[i];
+    const SkinColours& s = kSkins[i];
     FaceStyle f;
     f.skin = s.skin;
-    f.top = s.kind;
+    f.top = tops[i];
     f.topColor = s.top;
     f.hair = s.top;
     f.mood = FaceStyle::Mood::Happy;
@@ -545,16 +531,28 @@ std::vector<Sprite> MakeBuiltinSprites() {
   shapes("star", {1, 1}, Star(true));
   shapes("star_empty", {1, 1}, Star(false));
   shapes("coin", {1, 1},
-         {Shape::Circle({0.5f, 0.5f}, 0.45f, Paint::Radial({0.4f, 0.6f}, 0.6f, Color::Hex(0xffe98a), Color::Hex(0xe0a21a))).Outlined(kInk, 0.05f),
+         {Shape::Circle({0.5f, 0.5f}, 0.45f, Paint::Radial({0.4f, 0.6f}, 0.6f, Color::Hex(0xffe98a), Color::Hex(0xe0a21a))).Outlined(kFigureInk, 0.05f),
           Shape::Circle({0.5f, 0.5f}, 0.3f, Color::clear()).Outlined(Color::Hex(0xb07a10), 0.04f).Hollow()});
   shapes("lock", {0.8f, 1},
          {Shape::Line(CircleArc({0.4f, 0.55f}, 0.22f, 0, 180, 16), 0.09f, Color::Hex(0x9aa3ad)),
-          Shape::RoundedBox({0.08f, 0.05f, 0.64f, 0.5f}, 0.08f, Vertical({0, 0, 1, 0.55f}, Color::Hex(0xd99a1e), Color::Hex(0xffd45c))).Outlined(kInk, 0.05f),
-          Shape::Circle({0.4f, 0.32f}, 0.07f, kInk)});
-  shapes("white", {1, 1}, {Shape::Box({0, 0, 1, 1}, Color::white())});
-  shapes("circle", {1, 1}, {Shape::Circle({0.5f, 0.5f}, 0.5f, Color::white())});
+          Shape::RoundedBox({0.08f, 0.05f, 0.64f, 0.5f}, 0.08f, Vertical({0, 0, 1, 0.55f}, Color::Hex(0xd99a1e), Color::Hex(0xffd45c))).Outlined(kFigureInk, 0.05f),
+          Shape::Circle({0.4f, 0.32f}, 0.07f, kFigureInk)});
   out.push_back(Sprite::FromTexture("wood_grain", WoodGrain(), 128));
   return out;
 }
 
-}  // namespace eng::render_detail
+}  // namespace
+
+void RegisterStockSprites() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  for (const Sprite& s : MakeStockSprites()) Sprites::Register(s);
+}
+
+Sprite Get(const std::string& name) {
+  RegisterStockSprites();
+  return Sprites::Get(name);
+}
+
+}  // namespace art
