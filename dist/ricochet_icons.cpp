@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "content/art/palette.h"
+#include "content/art/stock.h"
 #include "engine/render/rendersystem.h"
 #include "engine/render/sprite.h"
 #include "engine/render/svg.h"
@@ -20,8 +22,6 @@ using eng::Color;
 using eng::Paint;
 using eng::Shape;
 using eng::Vector2;
-
-const Color kInk = Color::Hex(0x2a2730);
 
 // `name` at `scale` times its own size, its box's bottom-left corner at `at`.
 // A sprite that is gone is an error: the build must not ship half an icon.
@@ -38,10 +38,11 @@ bool Put(std::vector<Shape>& out, const std::string& name, float scale, Vector2 
 // a shot that bounces off a metal wall and the enemy it hits. Empty when a
 // sprite is missing.
 std::vector<Shape> IconShapes() {
+  art::RegisterStockSprites();
   std::vector<Shape> out;
   out.push_back(Shape::RoundedBox({0.03f, 0.03f, 0.94f, 0.94f}, 0.2f,
                                   Paint::Linear({0, 0}, Color::Hex(0x2f6fc0), {0, 1}, Color::Hex(0x1b2f5a)))
-                    .Outlined(kInk, 0.03f));
+                    .Outlined(art::kFigureInk, 0.03f));
   bool found = Put(out, "wall_metal", 0.17f, {0.16f, 0.77f});
   std::vector<Vector2> path = {{0.45f, 0.31f}, {0.56f, 0.77f}, {0.64f, 0.48f}};
   out.push_back(Shape::Line(path, 0.035f, Color::white().WithAlpha(0.85f)));
