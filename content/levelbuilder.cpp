@@ -11,6 +11,7 @@
 #include "engine/physics/physics.h"
 #include "engine/reflection/typeregistry.h"
 #include "engine/render/spriterenderer.h"
+#include "game/level/physicslayers.h"
 
 using namespace eng;
 
@@ -48,7 +49,7 @@ GameObject* BuildLevel(const levelfile::LevelData& d) {
 
   auto* area = GameObject::Create("FireArea", t);
   area->SetTag("CanFire");
-  area->SetLayer(Layers::FireArea);
+  area->SetLayer(PhysicsLayers::FireArea);
   area->transform()->SetPosition({d.fireCenter.x, d.fireCenter.y, 0});
   area->AddComponent<BoxCollider2D>(d.fireSize)->SetIsTrigger(true);
 

@@ -14,6 +14,7 @@
 #include "engine/ui/button.h"
 #include "game/level/gamemanager.h"
 #include "game/level/levelmanager.h"
+#include "game/level/physicslayers.h"
 #include "engine/render/animator.h"
 #include "engine/ui/canvasgroup.h"
 #include "game/level/iconhandler.h"
@@ -158,6 +159,7 @@ void RegisterLevelScene() {
 }
 
 void RegisterGameScenes() {
+  PhysicsLayers::Install();
   RegisterLevelScene();
   SceneManager::RegisterScene(0, "Menu", [] { BuildMenuScene(); });
 }

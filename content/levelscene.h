@@ -8,8 +8,9 @@
 // The level scene (build index 1); the menu (index 0) is in menuscene.h.
 namespace content {
 
-// Registers the game's templates and both scenes with the engine. The app
-// calls this once at start-up, before the first scene loads.
+// Sets the game's physics layers and registers its templates and both
+// scenes with the engine. The app calls this once at start-up, before the
+// first scene loads.
 void RegisterGameScenes();
 // Scene 1 alone, for a menu that registers its own scene 0.
 void RegisterLevelScene();

@@ -14,6 +14,7 @@
 #include "engine/core/runtime.h"
 #include "engine/math/mathf.h"
 #include "engine/testing/harness.h"
+#include "game/level/physicslayers.h"
 #include "tests/helpers/physics_scene.h"
 
 namespace {
@@ -91,7 +92,7 @@ void BuildBare(BareWorld& bw) {
     float lo, hi;
   };
   std::vector<Hinge> hinges;
-  for (const WallSpec& s : Walls()) shapes.push_back({nullptr, Layers::Level, false, s.w, s.h, 0.4f, 0, false});
+  for (const WallSpec& s : Walls()) shapes.push_back({nullptr, PhysicsLayers::Level, false, s.w, s.h, 0.4f, 0, false});
   std::vector<b2Vec2> wallAt;
   for (const WallSpec& s : Walls()) wallAt.emplace_back(s.x, s.y);
   for (int r = 0; r < 6; ++r) {
@@ -100,7 +101,7 @@ void BuildBare(BareWorld& bw) {
     for (const PartSpec& p : RagdollParts()) {
       b2Vec2 at(o.x + p.x, o.y + p.y);
       b2Body* b = Dynamic(w, at);
-      shapes.push_back({b, Layers::Ragdoll, p.circle, p.w, p.h, 0.4f, 0, false});
+      shapes.push_back({b, PhysicsLayers::Ragdoll, p.circle, p.w, p.h, 0.4f, 0, false});
       if (p.parent >= 0) {
         // Worked out as the engine does: through the part's transform, then its root's.
         b2Vec2 anchor(((p.ax - p.x) + p.x) + o.x, ((p.ay - p.y) + p.y) + o.y);
@@ -125,8 +126,8 @@ void BuildBare(BareWorld& bw) {
     b->SetBullet(true);
     Vector2 v = BulletVelocity(i);
     b->SetLinearVelocity(b2Vec2(v.x, v.y));
-    shapes.push_back({b, Layers::BulletSolid, true, kBulletRadius, 0, 0, 1, false});
-    shapes.push_back({b, Layers::BulletTrigger, true, kBulletRadius * 1.5f, 0, 0.4f, 0, true});
+    shapes.push_back({b, PhysicsLayers::BulletSolid, true, kBulletRadius, 0, 0, 1, false});
+    shapes.push_back({b, PhysicsLayers::BulletTrigger, true, kBulletRadius * 1.5f, 0, 0.4f, 0, true});
     ++bw.bodies;
   }
   size_t wall = 0;
@@ -184,7 +185,8 @@ double EngineRun() {
 }
 
 double BareRun() {
-  eng::testing::Harness h(kDt);  // the layer matrix comes from the engine's defaults
+  eng::testing::Harness h(kDt);
+  PhysicsLayers::Install();  // the masks below are the game's matrix
   auto bw = std::make_unique<BareWorld>();
   BuildBare(*bw);
   auto t0 = Clock::now();

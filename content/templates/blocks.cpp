@@ -7,6 +7,7 @@
 #include "engine/core/gameobject.h"
 #include "engine/physics/physics.h"
 #include "engine/render/spriterenderer.h"
+#include "game/level/physicslayers.h"
 #include "game/props/fallbox.h"
 #include "tools/debugdraw/compositetopolygonconverter.h"
 
@@ -59,7 +60,7 @@ GameObject* BuildWall(Transform* parent, const levelfile::Wall& desc, const std:
   Staging staging;
   GameObject* wall = GameObject::Create(desc.id.empty() ? "Wall" : "Wall " + desc.id, parent);
   wall->SetTag(desc.tag);
-  wall->SetLayer(Layers::Level);
+  wall->SetLayer(PhysicsLayers::Level);
   wall->transform()->SetPosition({desc.pos.x, desc.pos.y, 0});
   wall->transform()->SetEulerAngles({0, 0, desc.angle});
   if (!desc.paths.empty()) {

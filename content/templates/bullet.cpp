@@ -8,6 +8,7 @@
 #include "engine/audio/audioclip.h"
 #include "engine/physics/physics.h"
 #include "engine/render/linerenderer.h"
+#include "game/level/physicslayers.h"
 #include "game/weapons/bullet.h"
 
 using namespace eng;
@@ -19,7 +20,7 @@ void RegisterBulletTemplates() {
     Staging staging;
     GameObject* go = GameObject::Create("Bullet");
     go->SetTag("Bullet");
-    go->SetLayer(Layers::BulletSolid);
+    go->SetLayer(PhysicsLayers::BulletSolid);
     // The picture sits on a child that turns with the flight.
     auto* look = GameObject::Create("Sprite", go->transform());
     AddSprite(look, art::Get("bullet"), {0.34f, 0.16f}, 30, "Foreground");
@@ -33,7 +34,7 @@ void RegisterBulletTemplates() {
     // The trigger that meets ragdolls sits on its own layer, on a child.
     auto* hit = GameObject::Create("Hitbox", go->transform());
     hit->SetTag("Bullet");
-    hit->SetLayer(Layers::BulletTrigger);
+    hit->SetLayer(PhysicsLayers::BulletTrigger);
     hit->AddComponent<CircleCollider2D>(0.14f)->SetIsTrigger(true);
     auto* bullet = go->AddComponent<Bullet>();
     bullet->rb = rb;

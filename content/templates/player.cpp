@@ -12,6 +12,7 @@
 #include "engine/render/linerenderer.h"
 #include "engine/render/spriterenderer.h"
 #include "game/economy/playerskin.h"
+#include "game/level/physicslayers.h"
 #include "game/weapons/bazooka.h"
 #include "game/weapons/changeweapon.h"
 #include "game/weapons/nadearcpreview.h"
@@ -104,12 +105,12 @@ GameObject* BuildPlayer(Transform* parent, Vector2 feet, bool facingLeft, bool g
   std::string p = "skin" + std::to_string(skin) + "_";
   GameObject* player = GameObject::Create("Player", parent);
   player->SetTag("Player");
-  player->SetLayer(Layers::Player);
+  player->SetLayer(PhysicsLayers::Player);
   player->transform()->SetPosition({feet.x, feet.y, 0});
   const float f = facingLeft ? -1.0f : 1.0f;
   auto piece = [&](const char* name, const std::string& sprite, Vector2 at, Vector2 size, int order, bool dark = false) {
     auto* go = GameObject::Create(name, player->transform());
-    go->SetLayer(Layers::Player);
+    go->SetLayer(PhysicsLayers::Player);
     go->transform()->SetPosition({feet.x + at.x * f, feet.y + at.y, 0});
     auto* sr = AddSprite(go, art::Get(sprite), size, order);
     sr->flipX = facingLeft;
@@ -125,7 +126,7 @@ GameObject* BuildPlayer(Transform* parent, Vector2 feet, bool facingLeft, bool g
   // switch order: the gun, the bazooka "Gun (1)", the grenades "Nade".
   auto* arm = GameObject::Create("ArmWithGun", player->transform());
   arm->SetTag("ArmWithGun");
-  arm->SetLayer(Layers::Player);
+  arm->SetLayer(PhysicsLayers::Player);
   arm->transform()->SetPosition({feet.x + 0.04f * f, feet.y + 1.32f, 0});
   arm->transform()->SetEulerAngles({0, 0, facingLeft ? -90.0f : 90.0f});  // pointing ahead
   auto* skinned = player->AddComponent<PlayerSkin>();
@@ -152,7 +153,7 @@ GameObject* BuildPlayer(Transform* parent, Vector2 feet, bool facingLeft, bool g
   spin->rotationSpeed = 1080;
 
   auto* gun = GameObject::Create("Gun", arm->transform());
-  gun->SetLayer(Layers::Player);
+  gun->SetLayer(PhysicsLayers::Player);
   if (grenadeLevel) {
     // The level's own grenades: each throw is one of its shots.
     gun->transform()->SetLocalPosition({0, -0.55f, 0});

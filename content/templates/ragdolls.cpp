@@ -14,6 +14,7 @@
 #include "game/level/enemychildren.h"
 #include "game/level/hostages.h"
 #include "game/level/hostageschild.h"
+#include "game/level/physicslayers.h"
 
 using namespace eng;
 
@@ -114,7 +115,7 @@ GameObject* BuildRagdoll(Transform* parent, const char* name, const char* tag, c
   for (const BodyPartShape& p : kParts) {
     GameObject* part = GameObject::Create(p.name, root->transform());
     part->SetTag(tag);
-    part->SetLayer(Layers::Ragdoll);
+    part->SetLayer(PhysicsLayers::Ragdoll);
     Vector2 at = place(p.centre);
     part->transform()->SetPosition({at.x, at.y, 0});
     part->transform()->SetEulerAngles({0, 0, desc.angle});

@@ -16,38 +16,38 @@ using detail::ToB2;
 // ---- layers --------------------------------------------------------------------------------
 
 namespace {
-struct NamedLayer {
-  int layer;
-  std::string_view name;
-};
-constexpr std::array<NamedLayer, 12> kLayerNames{{
-    {Layers::Default, "Default"},
-    {Layers::TransparentFX, "TransparentFX"},
-    {Layers::IgnoreRaycast, "Ignore Raycast"},
-    {Layers::Water, "Water"},
-    {Layers::UI, "UI"},
-    {Layers::Level, "Level"},
-    {Layers::Ragdoll, "Ragdoll"},
-    {Layers::BulletSolid, "BulletSolid"},
-    {Layers::BulletTrigger, "BulletTrigger"},
-    {Layers::Pickup, "Pickup"},
-    {Layers::Player, "Player"},
-    {Layers::FireArea, "FireArea"},
-}};
+std::array<std::string, Layers::Count>& LayerNames() {
+  static std::array<std::string, Layers::Count> names = [] {
+    std::array<std::string, Layers::Count> n;
+    n[Layers::Default] = "Default";
+    n[Layers::TransparentFX] = "TransparentFX";
+    n[Layers::IgnoreRaycast] = "Ignore Raycast";
+    n[Layers::Water] = "Water";
+    n[Layers::UI] = "UI";
+    return n;
+  }();
+  return names;
+}
 
 bool ValidLayer(int l) { return l >= 0 && l < Layers::Count; }
 }  // namespace
 
 int LayerMask::NameToLayer(std::string_view name) {
-  for (const auto& l : kLayerNames)
-    if (l.name == name) return l.layer;
+  if (name.empty()) return -1;
+  const auto& names = LayerNames();
+  for (int l = 0; l < Layers::Count; ++l)
+    if (names[static_cast<size_t>(l)] == name) return l;
   return -1;
 }
 
-std::string LayerMask::LayerToName(int layer) {
-  for (const auto& l : kLayerNames)
-    if (l.layer == layer) return std::string(l.name);
-  return {};
+std::string LayerMask::LayerToName(int layer) { return ValidLayer(layer) ? LayerNames()[static_cast<size_t>(layer)] : ""; }
+
+void LayerMask::SetLayerName(int layer, std::string name) {
+  if (!ValidLayer(layer)) {
+    Debug::LogError(Concat("Layer numbers must be between 0 and 31 (got ", layer, ")."));
+    return;
+  }
+  LayerNames()[static_cast<size_t>(layer)] = std::move(name);
 }
 
 int LayerMask::GetMask(std::initializer_list<std::string_view> names) {
@@ -89,6 +89,11 @@ int Physics2D::GetLayerCollisionMask(int layer) {
 }
 
 void Physics2D::ResetLayerCollisionMatrix() { PhysicsWorld::Get().ResetMatrix(); }
+
+void Physics2D::SetDefaultLayerCollisions(std::vector<std::pair<int, int>> ignored) {
+  PhysicsWorld::SetDefaultIgnoredLayers(std::move(ignored));
+  if (PhysicsWorld* w = PhysicsWorld::Current()) w->ResetMatrix();
+}
 
 void Physics2D::IgnoreCollision(Collider2D* a, Collider2D* b, bool ignore) {
   PhysicsWorld::Get().IgnorePair(a, b, ignore);

@@ -1,5 +1,6 @@
 #pragma once
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -51,12 +52,17 @@ class Physics2D {
   static bool continuousPhysics();
   static void SetContinuousPhysics(bool on);
 
-  // The collision matrix (see layers.h for the game's starting matrix).
+  // The collision matrix. Every pair of layers meets unless the game's
+  // starting matrix or IgnoreLayerCollision keeps them apart.
   static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
   static bool GetIgnoreLayerCollision(int layer1, int layer2);
   // Bit i set when `layer` meets layer i.
   static int GetLayerCollisionMask(int layer);
+  // Back to the starting matrix.
   static void ResetLayerCollisionMatrix();
+  // The starting matrix: the pairs that do not meet, in every world from now
+  // on (and in the current one, reset to it). The game sets it at start.
+  static void SetDefaultLayerCollisions(std::vector<std::pair<int, int>> ignored);
   // Keeps two particular colliders apart (e.g. a bullet and its shooter).
   static void IgnoreCollision(Collider2D* a, Collider2D* b, bool ignore = true);
   static bool GetIgnoreCollision(const Collider2D* a, const Collider2D* b);

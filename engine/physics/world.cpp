@@ -64,19 +64,27 @@ PhysicsWorld& PhysicsWorld::Get() {
 
 // ---- layers -----------------------------------------------------------------------------
 
+std::vector<std::pair<int, int>>& PhysicsWorld::DefaultIgnoredLayers() {
+  static std::vector<std::pair<int, int>> pairs;
+  return pairs;
+}
+
+void PhysicsWorld::SetDefaultIgnoredLayers(std::vector<std::pair<int, int>> pairs) {
+  auto valid = [](int l) { return l >= 0 && l < Layers::Count; };
+  std::erase_if(pairs, [&](const auto& p) {
+    if (valid(p.first) && valid(p.second)) return false;
+    Debug::LogError(Concat("Layer numbers must be between 0 and 31 (got ", p.first, " and ", p.second, ")."));
+    return true;
+  });
+  DefaultIgnoredLayers() = std::move(pairs);
+}
+
 void PhysicsWorld::ResetMatrix() {
   matrix_.fill(0xffffffffu);
-  auto ignore = [&](int a, int b) {
+  for (auto [a, b] : DefaultIgnoredLayers()) {
     matrix_[static_cast<size_t>(a)] &= ~(1u << b);
     matrix_[static_cast<size_t>(b)] &= ~(1u << a);
-  };
-  using namespace Layers;
-  // Bullets: the solid collider only meets level geometry and props; the
-  // trigger only meets bodies, props and pickups.
-  for (int l : {Ragdoll, BulletSolid, BulletTrigger, Pickup, Player}) ignore(BulletSolid, l);
-  for (int l : {Level, BulletTrigger, Player}) ignore(BulletTrigger, l);
-  for (int l : {Level, Ragdoll, Pickup}) ignore(Pickup, l);
-  for (int l = 0; l < Count; ++l) ignore(FireArea, l);
+  }
   refilterAll_ = true;
 }
 

@@ -187,6 +187,8 @@ class PhysicsWorld final : public Subsystem,
   bool LayersMeet(int a, int b) const { return (matrix_[static_cast<size_t>(a)] >> b) & 1u; }
   uint32_t LayerMask(int layer) const { return matrix_[static_cast<size_t>(layer)]; }
   void ResetMatrix();
+  // The pairs of layers a new world keeps apart (Physics2D::SetDefaultLayerCollisions).
+  static void SetDefaultIgnoredLayers(std::vector<std::pair<int, int>> pairs);
   void IgnorePair(const Collider2D* a, const Collider2D* b, bool ignore);
   bool PairIgnored(const Collider2D* a, const Collider2D* b) const;
   // A destroyed collider's pairs go with it.
@@ -280,6 +282,7 @@ class PhysicsWorld final : public Subsystem,
   std::vector<b2Transform> path_;
   std::vector<b2Fixture*> near_;
   std::vector<Ref<Component>> receivers_;
+  static std::vector<std::pair<int, int>>& DefaultIgnoredLayers();
   std::array<uint32_t, 32> matrix_{};
   // Pairs of colliders kept apart, by instance id, both ways round. Only
   // looked up, never walked, so the map's order does not matter.

@@ -5,10 +5,11 @@
 #include "engine/physics/physics2d.h"
 #include "engine/reflection/typeregistry.h"
 #include "engine/render/linerenderer.h"
+#include "game/level/physicslayers.h"
 #include "game/weapons/inputmanager.h"
 
 int Laser::RayMask() {
-  using namespace eng::Layers;
+  using namespace PhysicsLayers;
   return eng::Physics2D::DefaultRaycastLayers & ~((1 << FireArea) | (1 << Player) | (1 << BulletSolid) | (1 << BulletTrigger));
 }
 

@@ -8,6 +8,7 @@
 #include "engine/reflection/typeregistry.h"
 #include "engine/render/camera.h"
 #include "engine/render/linerenderer.h"
+#include "game/level/physicslayers.h"
 #include "game/weapons/inputmanager.h"
 #include "game/weapons/rotatearm.h"
 
@@ -27,7 +28,7 @@ bool NadeThrower::IsPointerOverArm(bool logHit) const {
   eng::Ray ray = cam->ScreenPointToRay({InputManager::MousePosition.x, InputManager::MousePosition.y, 0});
   // The fireable area holds every pointer it can fire at; it is not what
   // the pointer is "on".
-  int mask = eng::Physics2D::DefaultRaycastLayers & ~(1 << eng::Layers::FireArea);
+  int mask = eng::Physics2D::DefaultRaycastLayers & ~(1 << PhysicsLayers::FireArea);
   eng::RaycastHit2D hit = eng::Physics2D::Raycast({ray.origin.x, ray.origin.y}, {ray.direction.x, ray.direction.y},
                                                   eng::Physics2D::Infinity, mask);
   if (!hit) return false;

@@ -5,6 +5,7 @@
 
 #include "engine/core/prefab.h"
 #include "engine/testing/harness.h"
+#include "game/level/physicslayers.h"
 #include "tests/engine/physics_testing.h"
 
 namespace {
@@ -302,7 +303,7 @@ TEST(PhysicsBodies, HingeConnectedAtRunTimeKeepsBodiesWhereTheyAre) {
 
 // The layer matrix as the game uses it.
 TEST(PhysicsLayers, MatrixKeepsBulletsOffBodiesButOverlapsThem) {
-  using namespace Layers;
+  using namespace PhysicsLayers;
   struct Pair {
     int a, b;
     bool meet;
@@ -369,6 +370,31 @@ TEST(PhysicsLayers, MatrixKeepsBulletsOffBodiesButOverlapsThem) {
   ghost->SetLayer(BulletTrigger);
   h.Step(40);
   EXPECT_LT(ghost->transform()->position().y, -0.5f);
+}
+
+TEST(PhysicsLayers, TheGameNamesLayersAndSetsTheMatrixEveryWorldStartsWith) {
+  LogCapture log;
+  {
+    eng::testing::Harness h(kStep);
+    LayerMask::SetLayerName(20, "Spring");
+    LayerMask::SetLayerName(32, "Nowhere");
+    EXPECT_EQ(LayerMask::NameToLayer("Spring"), 20);
+    EXPECT_EQ(LayerMask::NameToLayer(""), -1) << "unnamed layers are not found by the empty name";
+    Physics2D::SetDefaultLayerCollisions({{20, 21}, {40, 1}});
+    EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(21, 20)) << "the world running now takes it at once";
+    EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(PhysicsLayers::BulletSolid, PhysicsLayers::Ragdoll))
+        << "the old starting matrix is gone";
+    Physics2D::IgnoreLayerCollision(20, 21, false);
+    Physics2D::ResetLayerCollisionMatrix();
+    EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(20, 21));
+  }
+  {
+    eng::testing::Harness h(kStep);
+    EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(20, 21)) << "a new world starts from it too";
+  }
+  EXPECT_EQ(log.Count("Layer numbers must be between 0 and 31"), 2);
+  LayerMask::SetLayerName(20, "");
+  PhysicsLayers::Install();
 }
 
 TEST(PhysicsLayers, IgnoreCollisionBetweenTwoColliders) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/testing/harness.h"
+#include "game/level/physicslayers.h"
 #include "tests/engine/physics_testing.h"
 
 namespace {
@@ -25,7 +26,7 @@ std::string Names(const std::vector<Collider2D*>& cs) {
 // game tests whether the pointer is over the fireable area.
 TEST(PhysicsQueries, RaycastWithZeroDirectionFindsTheColliderAtTheOrigin) {
   eng::testing::Harness h;
-  GameObject* area = StaticBox("Area", {0, 0}, {10, 6}, Layers::FireArea);
+  GameObject* area = StaticBox("Area", {0, 0}, {10, 6}, PhysicsLayers::FireArea);
   area->GetComponent<Collider2D>()->SetIsTrigger(true);
   StaticBox("Crate", {2, 0}, {1, 1});
   GameObject* wheel = GameObject::Create("Wheel");
@@ -38,7 +39,7 @@ TEST(PhysicsQueries, RaycastWithZeroDirectionFindsTheColliderAtTheOrigin) {
     int mask;
     const char* expect;
   };
-  const int fire = 1 << Layers::FireArea;
+  const int fire = 1 << PhysicsLayers::FireArea;
   for (const Case& c : {Case{{0, 0}, Physics2D::DefaultRaycastLayers, "Area"},
                         Case{{2, 0}, Physics2D::DefaultRaycastLayers, "Area"},  // both; the older first
                         Case{{2, 0}, ~fire, "Crate"},
@@ -73,12 +74,12 @@ TEST(PhysicsQueries, RaycastWithZeroDirectionFindsTheColliderAtTheOrigin) {
 // point, the surface normal, the distance and the fraction of its length.
 TEST(PhysicsQueries, RaycastFindsTheFirstColliderInTheWay) {
   eng::testing::Harness h;
-  StaticBox("Wall", {5, 0}, {1, 10}, Layers::Level);
-  StaticBox("Enemy", {3, 0}, {0.5f, 2}, Layers::Ragdoll);
+  StaticBox("Wall", {5, 0}, {1, 10}, PhysicsLayers::Level);
+  StaticBox("Enemy", {3, 0}, {0.5f, 2}, PhysicsLayers::Ragdoll);
   GameObject* ball = GameObject::Create("Ball");
   ball->transform()->SetPosition({0, 5});
   ball->AddComponent<CircleCollider2D>(1.0f);
-  const int level = 1 << Layers::Level;
+  const int level = 1 << PhysicsLayers::Level;
   struct Case {
     Vector2 from, dir;
     float distance;
@@ -126,13 +127,13 @@ TEST(PhysicsQueries, OverlapCircleAtTheEdgeOfTheRadius) {
   Ball("OutBall", {0, -(r + 0.26f)}, 0.25f, {0, 0});    // just misses
   StaticBox("Near", {1, 1}, {0.5f, 0.5f});
   GameObject* big = StaticBox("Around", {0, 0}, {30, 30});  // the centre lies inside it
-  big->SetLayer(Layers::Level);
+  big->SetLayer(PhysicsLayers::Level);
   big->GetComponent<Collider2D>()->SetIsTrigger(true);  // pushes nothing out
   Ball("Corner", {r * 0.7071f + 0.1f, r * 0.7071f + 0.1f}, 0.05f, {0, 0});  // outside along the diagonal
 
   EXPECT_EQ(Names(Physics2D::OverlapCircleAll({0, 0}, r)), "FarBox,EdgeBall,Near,Around");
-  EXPECT_EQ(Names(Physics2D::OverlapCircleAll({0, 0}, r, ~(1 << Layers::Level))), "FarBox,EdgeBall,Near");
-  EXPECT_EQ(Name(Physics2D::OverlapCircle({0, 0}, r, ~(1 << Layers::Level))), "FarBox");
+  EXPECT_EQ(Names(Physics2D::OverlapCircleAll({0, 0}, r, ~(1 << PhysicsLayers::Level))), "FarBox,EdgeBall,Near");
+  EXPECT_EQ(Name(Physics2D::OverlapCircle({0, 0}, r, ~(1 << PhysicsLayers::Level))), "FarBox");
   // The same scene gives the same list, call after call and frame after frame.
   auto first = Names(Physics2D::OverlapCircleAll({0, 0}, r));
   h.Step(10);

@@ -9,6 +9,7 @@
 
 #include "engine/math/mathf.h"
 #include "engine/testing/harness.h"
+#include "game/level/physicslayers.h"
 #include "tests/engine/physics_testing.h"
 
 namespace {
@@ -44,7 +45,7 @@ struct Shot {
 // Bullets aimed at the plane x = 0 from the left, one lane each. With a
 // trigger, each bullet carries a trigger child and counts the limbs it
 // overlaps; without, it counts the trigger limbs its solid collider overlaps.
-std::vector<Shot> Fire(float speed, bool continuous, uint32_t seed, bool withTrigger, int layer = Layers::BulletSolid) {
+std::vector<Shot> Fire(float speed, bool continuous, uint32_t seed, bool withTrigger, int layer = PhysicsLayers::BulletSolid) {
   Lcg rng{seed};
   std::vector<Shot> shots;
   for (int i = 0; i < kShots; ++i) {
@@ -63,7 +64,7 @@ std::vector<Shot> Fire(float speed, bool continuous, uint32_t seed, bool withTri
     rb->SetVelocity(dir * speed);
     if (withTrigger) {
       GameObject* t = GameObject::Create("BulletTrigger", b->transform());
-      t->SetLayer(Layers::BulletTrigger);
+      t->SetLayer(PhysicsLayers::BulletTrigger);
       t->AddComponent<CircleCollider2D>(kBulletRadius)->SetIsTrigger(true);
     }
     shots.push_back({rb, b->AddComponent<Counter>()});
@@ -82,7 +83,7 @@ int PassesThroughWall(float speed, float thickness, bool continuous, uint32_t se
   eng::testing::Harness h(kStep);
   Physics2D::SetContinuousPhysics(continuous);
   GameObject* wall = GameObject::Create("Wall");
-  wall->SetLayer(Layers::Level);
+  wall->SetLayer(PhysicsLayers::Level);
   wall->transform()->SetPosition({thickness / 2, 450});
   wall->AddComponent<BoxCollider2D>(Vector2{thickness, 1000});
   auto shots = Fire(speed, continuous, seed, false);
@@ -115,11 +116,11 @@ int MissedLimbOverlaps(float speed, bool continuous, uint32_t seed, bool limbIsT
   eng::testing::Harness h(kStep);
   const float limb = 0.1f;
   GameObject* l = GameObject::Create("Limb");
-  l->SetLayer(Layers::Ragdoll);
+  l->SetLayer(PhysicsLayers::Ragdoll);
   l->transform()->SetPosition({limb / 2, 450});
   l->AddComponent<BoxCollider2D>(Vector2{limb, 1000})->SetIsTrigger(limbIsTrigger);
   Body(l, RigidbodyType2D::Dynamic, 0)->SetMass(1000);
-  auto shots = Fire(speed, continuous, seed, !limbIsTrigger, limbIsTrigger ? Layers::Default : Layers::BulletSolid);
+  auto shots = Fire(speed, continuous, seed, !limbIsTrigger, limbIsTrigger ? Layers::Default : PhysicsLayers::BulletSolid);
   h.Step(StepsFor(speed, limb + 2 * kBulletRadius));
   int missed = 0;
   for (const Shot& s : shots) {

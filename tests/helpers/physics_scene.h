@@ -12,6 +12,7 @@
 #include "engine/core/gameobject.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics.h"
+#include "game/level/physicslayers.h"
 
 namespace physics_scene {
 
@@ -102,11 +103,12 @@ inline GameObject* MakeBox(const std::string& name, Vector2 at, float size, Batt
 }
 
 inline Battle BuildBattle() {
+  PhysicsLayers::Install();
   Battle b;
   for (const WallSpec& w : Walls()) {
     GameObject* wall = GameObject::Create("Wall");
     wall->SetTag("Wall");
-    wall->SetLayer(Layers::Level);
+    wall->SetLayer(PhysicsLayers::Level);
     wall->transform()->SetPosition({w.x, w.y});
     wall->AddComponent<BoxCollider2D>(Vector2{w.w, w.h});
   }
@@ -118,7 +120,7 @@ inline Battle BuildBattle() {
     for (const PartSpec& p : RagdollParts()) {
       GameObject* part = GameObject::Create(p.name, root->transform());
       part->SetTag("Enemy");
-      part->SetLayer(Layers::Ragdoll);
+      part->SetLayer(PhysicsLayers::Ragdoll);
       part->transform()->SetLocalPosition({p.x, p.y, 0});
       if (p.circle) part->AddComponent<CircleCollider2D>(p.w);
       else part->AddComponent<BoxCollider2D>(Vector2{p.w, p.h});
@@ -138,7 +140,7 @@ inline Battle BuildBattle() {
   for (int i = 0; i < 10; ++i) {
     GameObject* bullet = GameObject::Create("Bullet");
     bullet->SetTag("Bullet");
-    bullet->SetLayer(Layers::BulletSolid);
+    bullet->SetLayer(PhysicsLayers::BulletSolid);
     bullet->transform()->SetPosition(BulletPosition(i));
     bullet->AddComponent<CircleCollider2D>(kBulletRadius)->SetSharedMaterial(kBouncy);
     Rigidbody2D* rb = AddBody(bullet, b);
@@ -147,7 +149,7 @@ inline Battle BuildBattle() {
     rb->SetCollisionDetectionMode(CollisionDetectionMode2D::Continuous);
     rb->SetVelocity(BulletVelocity(i));
     GameObject* trigger = GameObject::Create("BulletTrigger", bullet->transform());
-    trigger->SetLayer(Layers::BulletTrigger);
+    trigger->SetLayer(PhysicsLayers::BulletTrigger);
     trigger->AddComponent<CircleCollider2D>(kBulletRadius * 1.5f)->SetIsTrigger(true);
   }
   return b;

@@ -5,10 +5,13 @@
 #include <string>
 
 #include "engine/core/debug.h"
+#include "game/level/physicslayers.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   eng::Debug::SetEchoToStderr(false);
+  // The game's layers, as the game sets them at start.
+  PhysicsLayers::Install();
   // A test that touches the saved store or the settings without opening its
   // own must never write into the developer's real data and config folders.
   std::string sandbox = (std::filesystem::temp_directory_path() / "ricochet-test-XXXXXX").string();

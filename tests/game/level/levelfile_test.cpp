@@ -15,6 +15,7 @@
 #include "game/level/enemy.h"
 #include "game/level/hostages.h"
 #include "game/level/hostageschild.h"
+#include "game/level/physicslayers.h"
 #include "game/weapons/changeweapon.h"
 #include "game/weapons/laser.h"
 #include "game/weapons/pointtowardmouse.h"
@@ -221,7 +222,7 @@ TEST(LevelFileBuild, EveryKindOfObjectIsBuiltAsTheFileSays) {
   auto* floor = level->transform()->Find("Wall floor");
   ASSERT_TRUE(floor);
   EXPECT_EQ(floor->gameObject()->tag(), "Wall");
-  EXPECT_EQ(floor->gameObject()->layer(), eng::Layers::Level);
+  EXPECT_EQ(floor->gameObject()->layer(), PhysicsLayers::Level);
   EXPECT_TRUE(level->transform()->Find("Wall ramp")->gameObject()->GetComponent<eng::PolygonCollider2D>());
   auto* crate = level->transform()->Find("CanDestroyBox crate")->gameObject();
   EXPECT_EQ(crate->GetComponent<eng::Rigidbody2D>()->bodyType(), eng::RigidbodyType2D::Dynamic);
@@ -240,7 +241,7 @@ TEST(LevelFileBuild, EveryKindOfObjectIsBuiltAsTheFileSays) {
   EXPECT_EQ(boss->GetComponentsInChildren<eng::HingeJoint2D>().size(), 9u);
   for (auto* rb : parts) {
     EXPECT_EQ(rb->gameObject()->tag(), "Enemy");
-    EXPECT_EQ(rb->gameObject()->layer(), eng::Layers::Ragdoll);
+    EXPECT_EQ(rb->gameObject()->layer(), PhysicsLayers::Ragdoll);
   }
 
   auto* hostage = eng::FindObjectOfType<Hostages>();

@@ -4,6 +4,7 @@
 #include "game/level/enemychildren.h"
 #include "game/level/hostages.h"
 #include "game/level/hostageschild.h"
+#include "game/level/physicslayers.h"
 #include "tests/game/level/level_rig.h"
 
 using eng::PlayerPrefs;
@@ -23,7 +24,7 @@ eng::Prefab Effect() {
 eng::GameObject* Wall(const char* tag, eng::Vector2 at = {0, 0}) {
   auto* w = eng::GameObject::Create("Wall");
   w->SetTag(tag);
-  w->SetLayer(eng::Layers::Level);
+  w->SetLayer(PhysicsLayers::Level);
   w->transform()->SetPosition(at);
   w->AddComponent<eng::BoxCollider2D>(eng::Vector2{10, 0.5f});
   return w;
@@ -43,7 +44,7 @@ struct Doll {
     auto part = [&](const char* name, eng::Vector2 at) {
       auto* p = eng::GameObject::Create(name, go->transform());
       p->SetTag(tag);
-      p->SetLayer(eng::Layers::Ragdoll);
+      p->SetLayer(PhysicsLayers::Ragdoll);
       p->transform()->SetPosition(at);
       auto* rb = p->AddComponent<eng::Rigidbody2D>();
       rb->SetGravityScale(0);
@@ -142,7 +143,7 @@ TEST(EnemyBullet, OverlapReportsTheEnemyAndTheControllerCountsItOnce) {
     eng::Staging staging;
     bullet = eng::GameObject::Create("Bullet");
     bullet->SetTag("Bullet");
-    bullet->SetLayer(eng::Layers::BulletTrigger);
+    bullet->SetLayer(PhysicsLayers::BulletTrigger);
     bullet->transform()->SetPosition({0, -2});
     auto* rb = bullet->AddComponent<eng::Rigidbody2D>();
     rb->SetGravityScale(0);

@@ -14,6 +14,7 @@
 #include "game/level/enemychildren.h"
 #include "game/level/hostages.h"
 #include "game/level/hostageschild.h"
+#include "game/level/physicslayers.h"
 #include "game/weapons/bullet.h"
 #include "game/weapons/changeweapon.h"
 #include "game/weapons/inputmanager.h"
@@ -53,7 +54,7 @@ struct Range : Rig {
     input->AddComponent<InputManager>();
     auto* area = eng::GameObject::Create("FireArea");
     area->SetTag("CanFire");
-    area->SetLayer(eng::Layers::FireArea);
+    area->SetLayer(PhysicsLayers::FireArea);
     area->transform()->SetPosition({-7, 0});
     area->AddComponent<eng::BoxCollider2D>(eng::Vector2{14, 16})->SetIsTrigger(true);
     marker = eng::GameObject::Create("icon_target");
@@ -91,14 +92,14 @@ struct Range : Rig {
     eng::Staging staging;
     auto* go = eng::GameObject::Create("Bullet");
     go->SetTag("Bullet");
-    go->SetLayer(eng::Layers::BulletSolid);
+    go->SetLayer(PhysicsLayers::BulletSolid);
     auto* rb = go->AddComponent<eng::Rigidbody2D>();
     rb->SetGravityScale(0);
     rb->SetCollisionDetectionMode(eng::CollisionDetectionMode2D::Continuous);
     go->AddComponent<eng::CircleCollider2D>(0.1f);
     auto* trig = eng::GameObject::Create("BulletTrigger", go->transform());
     trig->SetTag("Bullet");
-    trig->SetLayer(eng::Layers::BulletTrigger);
+    trig->SetLayer(PhysicsLayers::BulletTrigger);
     trig->AddComponent<eng::CircleCollider2D>(0.12f)->SetIsTrigger(true);
     auto* b = go->AddComponent<Bullet>();
     b->rb = rb;
@@ -127,7 +128,7 @@ inline eng::GameObject* Wall(eng::Vector2 at, eng::Vector2 size, const char* tag
   eng::Staging staging;
   auto* w = eng::GameObject::Create(tag);
   w->SetTag(tag);
-  w->SetLayer(eng::Layers::Level);
+  w->SetLayer(PhysicsLayers::Level);
   w->transform()->SetPosition(at);
   w->AddComponent<eng::BoxCollider2D>(size);
   return w;

@@ -15,6 +15,7 @@
 #include "engine/prefs/playerprefs.h"
 #include "engine/testing/harness.h"
 #include "game/level/enemychildren.h"
+#include "game/level/physicslayers.h"
 #include "game/weapons/bullet.h"
 
 namespace {
@@ -40,7 +41,7 @@ TEST_P(Shove, PushesTheHitPartAlongTheFlight) {
     eng::Staging staging;
     auto* floor = eng::GameObject::Create("Floor");
     floor->SetTag("Wall");
-    floor->SetLayer(eng::Layers::Level);
+    floor->SetLayer(PhysicsLayers::Level);
     floor->transform()->SetPosition({0, -0.25f});
     floor->AddComponent<eng::BoxCollider2D>(eng::Vector2{20, 0.5f});
     levelfile::Ragdoll desc;

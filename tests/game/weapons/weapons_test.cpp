@@ -162,7 +162,7 @@ TEST(BulletBodies, AHostageTouchedLosesTheLevelAtOnce) {
     hostage = root->AddComponent<Hostages>();
     auto* torso = eng::GameObject::Create("Torso", root->transform());
     torso->SetTag("Hostages");
-    torso->SetLayer(eng::Layers::Ragdoll);
+    torso->SetLayer(PhysicsLayers::Ragdoll);
     torso->transform()->SetPosition({-3, 0});
     part = torso->AddComponent<eng::Rigidbody2D>();
     part->SetGravityScale(0);
@@ -192,7 +192,7 @@ TEST(BulletBodies, PassesThroughAnEnemyShovingEachPart) {
     for (int i = 0; i < 2; ++i) {
       auto* p = eng::GameObject::Create("Part", root->transform());
       p->SetTag("Enemy");
-      p->SetLayer(eng::Layers::Ragdoll);
+      p->SetLayer(PhysicsLayers::Ragdoll);
       p->transform()->SetPosition({-3.0f + i, 0.1f});
       parts[i] = p->AddComponent<eng::Rigidbody2D>();
       parts[i]->SetGravityScale(0);
@@ -232,7 +232,7 @@ TEST_P(LaserSight, StopsAtTheFirstWallUnlessSomethingElseIsFirst) {
     eng::Staging staging;
     auto* e = eng::GameObject::Create("EnemyPart");
     e->SetTag("Enemy");
-    e->SetLayer(eng::Layers::Ragdoll);
+    e->SetLayer(PhysicsLayers::Ragdoll);
     e->transform()->SetPosition({-2, 0});
     e->AddComponent<eng::BoxCollider2D>(eng::Vector2{0.5f, 2});
   }
