@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/menukeys.h"
+#include "content/art/stock.h"
 #include "content/menuscene.h"
 #include "content/uikit.h"
 #include "engine/core/gameobject.h"
@@ -40,16 +41,16 @@ void LevelButtonAt(Transform* page, GameMode mode, int n, Color colour) {
   Label(Node("Number", bt, {0.5f, 0.5f}, {170, 80}, {0, 14}), std::to_string(n), 54);
   LevelButton* level = AddButtonClass(button->gameObject(), mode);
   level->unlocked = n == 1;
-  level->starSprite = Sprites::Get("star");
+  level->starSprite = art::Get("star");
   for (int s = 0; s < 3; ++s) {
     GameObject* star = Node("Star" + std::to_string(s + 1), bt, {0.5f, 0}, {44, 44}, {(s - 1) * 46.0f, 8});
-    Picture(star, Sprites::Get("star_empty"));
+    Picture(star, art::Get("star_empty"));
     level->stars.emplace_back(star);
   }
   // The lock covers the number and says, when pressed, what opens it.
   GameObject* lock = Node("Lock", bt, {0.5f, 0.5f}, {175, 132});
   Picture(lock, RoundedPanel(Color::Hex(0x6b7580, 0.9f), Color::Hex(0x3a3f47, 0.95f), 30));
-  Picture(Node("Icon", lock->transform(), {0.5f, 0.5f}, {64, 80}), Sprites::Get("lock"));
+  Picture(Node("Icon", lock->transform(), {0.5f, 0.5f}, {64, 80}), art::Get("lock"));
   level->lockImage = lock->GetComponent<Image>();
   button->onClick.AddPersistentListener(level, [](Object* o) {
     if (!static_cast<LevelButton*>(o)->unlocked) ShowHint(L("Win the level before it to unlock"));
@@ -62,7 +63,7 @@ GameObject* BuildLevelPanel(Transform* canvas, UIManager* ui, int mapIndex) {
   const GameMode mode = UIManager::MapMode(mapIndex);
   const std::string modeText = SaveKeys::ModeText(mode);
   GameObject* panel = Node(modeText + "LevelPanel", canvas, {0.5f, 0.5f}, {1920, 1080});
-  Picture(panel, Sprites::Get("white"), Color(0.06f, 0.09f, 0.18f, 0.88f), true);
+  Picture(panel, art::Get("white"), Color(0.06f, 0.09f, 0.18f, 0.88f), true);
   Transform* pt = panel->transform();
   Label(Node("Title", pt, {0.5f, 1}, {900, 110}, {0, -60}), L(modeText), 72, Color::Hex(0xffe14a));
   Button* back = MakeButton("BackButton", pt, {0, 1}, {220, 100}, {150, -70}, L("Back"), kGrey, 44);

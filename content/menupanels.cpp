@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/menukeys.h"
+#include "content/art/stock.h"
 #include "content/menuscene.h"
 #include "content/templates/registry.h"
 #include "content/uikit.h"
@@ -29,7 +30,7 @@ const Color kCardTop = Color::Hex(0x5fb8ff), kCardBottom = Color::Hex(0x2f6fc0);
 
 GameObject* Card(const std::string& name, Transform* parent, Vector2 size) {
   GameObject* root = Fill(name, parent);
-  Picture(root, Sprites::Get("white"), Color(0.05f, 0.06f, 0.1f, 0.6f), true);
+  Picture(root, art::Get("white"), Color(0.05f, 0.06f, 0.1f, 0.6f), true);
   GameObject* card = Node("Card", root->transform(), {0.5f, 0.5f}, size);
   Picture(card, RoundedPanel(kCardTop, kCardBottom, 40));
   return root;
@@ -125,7 +126,7 @@ void RegisterMenuTemplates() {
     GameObject* card = Card("Offer", root->transform(), {900, 520});
     Transform* c = CardOf(card);
     Label(Node("Title", c, {0.5f, 1}, {800, 100}, {0, -40}), L("Reward box"), 64, Color::Hex(0xffe14a));
-    Picture(Node("Coin", c, {0.5f, 0.5f}, {140, 140}, {0, 30}), Sprites::Get("coin"));
+    Picture(Node("Coin", c, {0.5f, 0.5f}, {140, 140}, {0, 30}), art::Get("coin"));
     Button* open = MakeButton("OpenButton", c, {0.5f, 0}, {280, 110}, {-170, 60}, L("Open"), kGreen, 48);
     Button* later = MakeButton("NoThanksButton", c, {0.5f, 0}, {280, 110}, {170, 60}, L("No thanks"), kGrey, 44);
     open->onClick.AddPersistentListener(root, [](Object* o) {

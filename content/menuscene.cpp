@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/art/stock.h"
 #include "content/levelscene.h"
 #include "content/menukeys.h"
 #include "content/quitprompt.h"
@@ -51,7 +52,7 @@ Text* Caption(Transform* parent, const std::string& name, const std::string& tex
 Text* Counter(const std::string& name, Transform* parent, Vector2 offset, const char* icon) {
   GameObject* box = Node(name, parent, {1, 1}, {300, 90}, offset);
   Picture(box, RoundedPanel(Color(0, 0, 0, 0.35f), Color(0, 0, 0, 0.5f), 40));
-  Picture(Node("Icon", box->transform(), {0, 0.5f}, {70, 70}, {50, 0}), Sprites::Get(icon));
+  Picture(Node("Icon", box->transform(), {0, 0.5f}, {70, 70}, {50, 0}), art::Get(icon));
   GameObject* label = Node(name + "Text", box->transform(), {0, 0.5f}, {200, 80}, {185, 0});
   return Label(label, "0", 46, Color::Hex(0xffe14a), TextAnchor::MiddleLeft);
 }
@@ -70,10 +71,10 @@ void BuildMapCard(Transform* view, UIManager* ui, int i) {
   GameObject* open = Fill("Unlocked", ct);
   Transform* ot = open->transform();
   Caption(ot, "Name", L(look.mode), {0.5f, 1}, {390, 80}, {0, -30}, 54);
-  Picture(Node("Emblem", ot, {0.5f, 1}, {220, 160}, {0, -130}), Sprites::Get(look.emblem))->preserveAspect = true;
+  Picture(Node("Emblem", ot, {0.5f, 1}, {220, 160}, {0, -130}), art::Get(look.emblem))->preserveAspect = true;
   Text* completed = Caption(ot, "Completed", "0/0", {0.5f, 1}, {390, 70}, {0, -310}, 48);
   GameObject* starRow = Node("Stars", ot, {0.5f, 1}, {390, 70}, {0, -385});
-  Picture(Node("Icon", starRow->transform(), {0.5f, 0.5f}, {60, 60}, {-70, 0}), Sprites::Get("star"));
+  Picture(Node("Icon", starRow->transform(), {0.5f, 0.5f}, {60, 60}, {-70, 0}), art::Get("star"));
   Text* starTotal = Label(Node("StarsText", starRow->transform(), {0.5f, 0.5f}, {160, 70}, {40, 0}), "0", 48,
                           Color::Hex(0xffe14a), TextAnchor::MiddleLeft);
   Button* play = MakeButton("PlayButton", ot, {0.5f, 0}, {300, 110}, {0, 40}, L("Play"), kGreen, 50);
@@ -88,7 +89,7 @@ void BuildMapCard(Transform* view, UIManager* ui, int i) {
   Picture(closed, RoundedPanel(Color::Hex(0x5a6270), Color::Hex(0x2e333b), 30), Color::white(), true);
   Transform* lt = closed->transform();
   Caption(lt, "Name", L(look.mode), {0.5f, 1}, {390, 80}, {0, -30}, 54, Color::Hex(0xc9ced6));
-  Picture(Node("Lock", lt, {0.5f, 0.5f}, {150, 190}, {0, 60}), Sprites::Get("lock"));
+  Picture(Node("Lock", lt, {0.5f, 0.5f}, {150, 190}, {0, 60}), art::Get("lock"));
   Text* lockedStars = Caption(lt, "LockedStars", "0/0", {0.5f, 0}, {390, 70}, {0, 150}, 46, Color::Hex(0xffe14a));
   Text* quest = Caption(lt, "QuestStars", "0/0", {0.5f, 0}, {390, 60}, {0, 80}, 36, Color::Hex(0xc9ced6));
   closed->SetActive(false);

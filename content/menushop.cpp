@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/menuscene.h"
+#include "content/art/stock.h"
 #include "content/skinart.h"
 #include "content/uikit.h"
 #include "engine/core/gameobject.h"
@@ -29,10 +30,10 @@ GameObject* Preview(Transform* panel, ShopManager* shop) {
   Transform* st = stage->transform();
   // Canvas units per world unit of the player's pieces.
   const float k = 280;
-  Picture(Node("Legs", st, {0.5f, 0}, {0.36f * k, 0.6f * k}, {0, 90}), Sprites::Get("skin0_leg"));
-  shop->bodyRenderer = Picture(Node("Body", st, {0.5f, 0}, {0.5f * k, 0.8f * k}, {0, 0.45f * k + 90}), Sprites::Get("skin0_body"));
-  shop->headRenderer = Picture(Node("Head", st, {0.5f, 0}, {0.6f * k, 0.6f * k}, {6, 1.18f * k + 90}), Sprites::Get("skin0_head"));
-  shop->armRenderer = Picture(Node("Arm", st, {0.5f, 0}, {0.2f * k, 0.62f * k}, {20, 0.58f * k + 90}), Sprites::Get("skin0_arm"));
+  Picture(Node("Legs", st, {0.5f, 0}, {0.36f * k, 0.6f * k}, {0, 90}), art::Get("skin0_leg"));
+  shop->bodyRenderer = Picture(Node("Body", st, {0.5f, 0}, {0.5f * k, 0.8f * k}, {0, 0.45f * k + 90}), art::Get("skin0_body"));
+  shop->headRenderer = Picture(Node("Head", st, {0.5f, 0}, {0.6f * k, 0.6f * k}, {6, 1.18f * k + 90}), art::Get("skin0_head"));
+  shop->armRenderer = Picture(Node("Arm", st, {0.5f, 0}, {0.2f * k, 0.62f * k}, {20, 0.58f * k + 90}), art::Get("skin0_arm"));
   return stage;
 }
 
@@ -54,7 +55,7 @@ SkinShopItem* Tile(Transform* grid, ShopManager* shop, Transform* moneyPanel, Te
   Picture(head, Sprite{});
   item->childObject = head;
   GameObject* lock = Node("Lock", tt, {1, 1}, {44, 55}, {-14, -12});
-  Picture(lock, Sprites::Get("lock"));
+  Picture(lock, art::Get("lock"));
   item->lockImage = lock;
   GameObject* mark = Node("Equipped", tt, {0.5f, 0.5f}, {180, 250});
   Picture(mark, RoundedPanel(Color(1, 0.9f, 0.3f, 0.35f), Color(1, 0.8f, 0.2f, 0.35f), 30));
@@ -66,7 +67,7 @@ SkinShopItem* Tile(Transform* grid, ShopManager* shop, Transform* moneyPanel, Te
   tile->onClick.AddPersistentListener(item, &SkinShopItem::OnSkinPressed);
 
   Button* buy = MakeButton("BuyButton", tt, {0.5f, 0}, {160, 64}, {0, 12}, "", kOrange);
-  Picture(Node("Coin", buy->transform(), {0, 0.5f}, {40, 40}, {26, 0}), Sprites::Get("coin"));
+  Picture(Node("Coin", buy->transform(), {0, 0.5f}, {40, 40}, {26, 0}), art::Get("coin"));
   item->costText = Label(Node("Cost", buy->transform(), {0, 0.5f}, {100, 56}, {56, 0}), "0", 34);
   buy->onClick.AddPersistentListener(item, &SkinShopItem::OnBuyButtonPressed);
   item->buyButton = buy;
@@ -98,7 +99,7 @@ SkinShopItem* Tile(Transform* grid, ShopManager* shop, Transform* moneyPanel, Te
 
 GameObject* BuildShopPanel(Transform* canvas, UIManager* ui, Transform* moneyPanel) {
   GameObject* panel = Fill("ShopPanel", canvas);
-  Picture(panel, Sprites::Get("white"), Color::Hex(0x15122a), true);
+  Picture(panel, art::Get("white"), Color::Hex(0x15122a), true);
   Transform* pt = panel->transform();
   Label(Node("Title", pt, {0.5f, 1}, {900, 110}, {0, -60}), L("Shop"), 72, Color::Hex(0xffe14a));
   Button* back = MakeButton("BackButton", pt, {0, 1}, {220, 100}, {150, -70}, L("Back"), kGrey, 44);

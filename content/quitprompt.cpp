@@ -1,5 +1,6 @@
 #include "content/quitprompt.h"
 
+#include "content/art/stock.h"
 #include "content/uikit.h"
 #include "engine/core/application.h"
 #include "engine/core/gameobject.h"
@@ -33,7 +34,7 @@ class QuitPrompt : public Behaviour {
 void AddQuitPrompt(Transform* canvas) {
   Staging staging;
   GameObject* root = Fill("QuitPrompt", canvas);
-  Picture(root, Sprites::Get("white"), Color(0.05f, 0.06f, 0.1f, 0.6f), true);  // nothing behind it is pressed
+  Picture(root, art::Get("white"), Color(0.05f, 0.06f, 0.1f, 0.6f), true);  // nothing behind it is pressed
   GameObject* card = Node("Card", root->transform(), {0.5f, 0.5f}, {820, 420});
   Picture(card, RoundedPanel(Color::Hex(0x5fb8ff), Color::Hex(0x2f6fc0), 40));
   Label(Node("Question", card->transform(), {0.5f, 1}, {760, 120}, {0, -60}), L("Quit the game?"), 64);
