@@ -2,12 +2,14 @@
 
 #include <cmath>
 
+#include "content/art/stock.h"
 #include "content/templates/parts.h"
 #include "content/templates/registry.h"
 #include "engine/core/gameobject.h"
 #include "engine/physics/physics.h"
 #include "engine/render/linerenderer.h"
 #include "engine/render/spriterenderer.h"
+#include "game/level/physicslayers.h"
 #include "game/props/bom.h"
 #include "game/props/buttonpress.h"
 #include "game/props/movingobstacle.h"
@@ -25,7 +27,7 @@ namespace content {
 namespace {
 
 Sprite SwitchSprite() {
-  if (Sprites::Has("switch")) return Sprites::Get("switch");
+  if (Sprites::Has("switch")) return art::Get("switch");
   Sprite s = Sprite::FromShapes(
       "switch", {1, 0.4f},
       {Shape::RoundedBox({0.02f, 0, 0.96f, 0.16f}, 0.04f, Color::Hex(0x6d7680)).Outlined(kInk, 0.03f),
@@ -62,16 +64,16 @@ T Param(const templates::Entry& e, const std::string& key, T fallback) {
 GameObject* Bar(const char* name, Transform* parent, Vector2 size) {
   auto* go = GameObject::Create(name, parent);
   go->SetTag("Wall");
-  go->SetLayer(Layers::Level);
+  go->SetLayer(PhysicsLayers::Level);
   go->AddComponent<BoxCollider2D>(size);
-  AddSprite(go, Sprites::Get("wall_metal"), size, 2);
+  AddSprite(go, art::Get("wall_metal"), size, 2);
   return go;
 }
 
 GameObject* BuildBomb(const templates::Entry&) {
   Staging staging;
   auto* go = GameObject::Create("Bomb");
-  AddSprite(go, Sprites::Get("bomb"), {0.7f, 0.85f}, 3);
+  AddSprite(go, art::Get("bomb"), {0.7f, 0.85f}, 3);
   auto* rb = go->AddComponent<Rigidbody2D>();
   rb->SetMass(1);
   rb->SetAngularDrag(1);

@@ -1,5 +1,6 @@
 #include "content/templates.h"
 
+#include "content/art/stock.h"
 #include "content/templates/parts.h"
 #include "content/templates/registry.h"
 #include "engine/core/gameobject.h"
@@ -41,7 +42,7 @@ GameObject* BuildRocket() {
   // Flies along its local +Y; the picture points along +X.
   auto* look = GameObject::Create("Sprite", go->transform());
   look->transform()->SetLocalEulerAngles({0, 0, 90});
-  AddSprite(look, Sprites::Get("rocket"), {0.6f, 0.2f}, 30, "Foreground");
+  AddSprite(look, art::Get("rocket"), {0.6f, 0.2f}, 30, "Foreground");
   auto* rb = go->AddComponent<Rigidbody2D>();
   rb->SetGravityScale(0);
   rb->SetMass(0.5f);
@@ -65,7 +66,7 @@ GameObject* BuildGrenade() {
   GameObject* go = GameObject::Create("Grenade");
   go->SetTag("Nade");
   go->SetLayer(Layers::Default);
-  AddSprite(go, Sprites::Get("grenade"), {0.3f, 0.38f}, 30, "Foreground");
+  AddSprite(go, art::Get("grenade"), {0.3f, 0.38f}, 30, "Foreground");
   auto* rb = go->AddComponent<Rigidbody2D>();
   rb->SetMass(kGrenadeMass);
   rb->SetAngularDrag(0.5f);

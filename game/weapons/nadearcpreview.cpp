@@ -7,6 +7,7 @@
 #include "engine/reflection/typeregistry.h"
 #include "engine/render/linerenderer.h"
 #include "engine/time/time.h"
+#include "game/level/physicslayers.h"
 #include "game/weapons/nadethrower.h"
 #include "game/weapons/projectile.h"
 
@@ -23,7 +24,7 @@ void NadeArcPreview::LateUpdate() {
   const float h = eng::Time::fixedDeltaTime;
   const eng::Vector2 g = eng::Physics2D::gravity();
   // Walls and ground stop the arc; bodies in the way are left to the throw.
-  const int solid = 1 << eng::Layers::Level;
+  const int solid = 1 << PhysicsLayers::Level;
   std::vector<eng::Vector3> points{{p.x, p.y, 0}};
   for (float time = 0; time < seconds; time += h) {
     v = v + g * h;
