@@ -1,4 +1,5 @@
 #include "content/levelfile.h"
+#include "content/levellimits.h"
 
 #include <cmath>
 #include <filesystem>
@@ -401,9 +402,15 @@ void CheckEnemies(Reader& r, const json&, LevelData& d) {
   if (!r.fault && d.enemies.empty()) r.Fail("enemies", "a level needs at least one enemy");
 }
 
+void CheckLevelLimits(Reader& r, const json&, LevelData& d) {
+  if (r.fault) return;
+  if (auto f = CheckLimits(d)) r.Fail(f->field, f->problem);
+}
+
 // A new top-level part of the file is one more reader here.
 const Step kSteps[] = {ReadHeader,   ReadTheme,    ReadPlayer, ReadFireArea,    ReadWalls,    ReadBoxes,
-                       ReadEnemies,  ReadHostages, ReadProps,  CheckReferences, ReadSolution, CheckEnemies};
+                       ReadEnemies,  ReadHostages, ReadProps,  CheckReferences, ReadSolution, CheckEnemies,
+                       CheckLevelLimits};
 
 }  // namespace
 

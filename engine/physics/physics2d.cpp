@@ -172,6 +172,10 @@ void Physics2D::SyncTransforms() { PhysicsWorld::Get().PrepareQuery(); }
 
 void Physics2D::Simulate(float seconds) { PhysicsWorld::Get().Step(seconds); }
 
+void Physics2D::SetFaultHandler(FaultHandler handler) { PhysicsWorld::faultHandler = std::move(handler); }
+double Physics2D::stepBudgetSeconds() { return PhysicsWorld::stepBudgetSeconds; }
+void Physics2D::SetStepBudgetSeconds(double seconds) { PhysicsWorld::stepBudgetSeconds = seconds; }
+
 // ---- results ----------------------------------------------------------------------------
 
 RaycastHit2D::operator bool() const { return collider.get() != nullptr; }

@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <limits>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -105,6 +107,17 @@ class Physics2D {
   // One fixed step by hand, with its contact callbacks (tools, benchmarks).
   // The frame loop steps the world by itself in its fixed steps.
   static void Simulate(float seconds);
+
+  // A fault of the simulation: a body that moved to a non-finite position or
+  // velocity (it is stopped where it last was) or one step that took longer
+  // than stepBudgetSeconds of real time. No further step runs in that frame;
+  // the handler hears of it before the next Update (the game restarts or
+  // stops the level). Without a handler the fault is logged as an error.
+  enum class Fault { NonFinite, SlowStep };
+  using FaultHandler = std::function<void(Fault kind, const std::string& why)>;
+  static void SetFaultHandler(FaultHandler handler);
+  static double stepBudgetSeconds();
+  static void SetStepBudgetSeconds(double seconds);
 };
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "engine/physics/world.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 #include <cmath>
 
@@ -742,7 +743,7 @@ void PhysicsWorld::PullTransforms() {
 // ---- the step ---------------------------------------------------------------------------------
 
 void PhysicsWorld::Step(float dt) {
-  if (insideStep_ || !(dt > 0)) return;
+  if (insideStep_ || !(dt > 0) || !fault_.empty()) return;
   insideStep_ = true;
   PushTransforms();
   Flush();
@@ -765,8 +766,10 @@ void PhysicsWorld::Step(float dt) {
   std::swap(entries_, lastEntries_);
   entries_.clear();
   stepping_ = true;
+  auto started = std::chrono::steady_clock::now();
   world_.Step(dt, velocityIterations, positionIterations);
   stepping_ = false;
+  CheckStep(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
   ++stepCount_;
   for (BodyRecord* r : writeOrder_) {
     if (!movers) break;
@@ -784,6 +787,37 @@ void PhysicsWorld::Step(float dt) {
   Dispatch();
   MaybePurge();
   insideStep_ = false;
+}
+
+// A body gone non-finite is put back where it was last written and stopped,
+// so nothing downstream reads the bad numbers; the fault is reported once.
+void PhysicsWorld::CheckStep(double seconds) {
+  for (BodyRecord* r : writeOrder_) {
+    if (r->dead || !r->body) continue;
+    b2Vec2 p = r->body->GetPosition(), v = r->body->GetLinearVelocity();
+    if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(r->body->GetAngle()) && std::isfinite(v.x) &&
+        std::isfinite(v.y) && std::isfinite(r->body->GetAngularVelocity()))
+      continue;
+    r->body->SetTransform(r->writtenPosition, r->writtenAngle);
+    r->body->SetLinearVelocity(b2Vec2(0, 0));
+    r->body->SetAngularVelocity(0);
+    if (fault_.empty()) {
+      std::string name = r->transform ? r->transform->gameObject()->name() : std::string("a body");
+      fault_ = "Physics: '" + name + "' reached a non-finite position or velocity; it was stopped";
+      faultKind_ = Physics2D::Fault::NonFinite;
+    }
+  }
+  if (seconds <= stepBudgetSeconds || !fault_.empty()) return;
+  faultKind_ = Physics2D::Fault::SlowStep;
+  fault_ = Concat("Physics: one step took ", std::round(seconds * 100) / 100, " s, over the budget of ",
+                    stepBudgetSeconds, " s");
+}
+
+void PhysicsWorld::BeforeUpdate() {
+  if (fault_.empty()) return;
+  std::string why = std::exchange(fault_, {});
+  if (faultHandler) faultHandler(faultKind_, why);
+  else Debug::LogError(why);
 }
 
 // ---- contacts ---------------------------------------------------------------------------------

@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -146,6 +148,10 @@ class PhysicsWorld final : public Subsystem,
 
   // Subsystem
   void FixedStep(float dt) override { Step(dt); }
+  void BeforeUpdate() override;  // reports a fault of this frame's steps
+
+  static inline Physics2D::FaultHandler faultHandler;
+  static inline double stepBudgetSeconds = 1.0;
 
   void Step(float dt);
   // Builds what components asked for (fixtures, joints, filters).
@@ -291,6 +297,9 @@ class PhysicsWorld final : public Subsystem,
   bool dispatching_ = false;
   bool flushing_ = false;
   bool insideStep_ = false;  // Step() from start to end, dispatch included
+  std::string fault_;        // this frame's fault, reported before Update
+  Physics2D::Fault faultKind_ = Physics2D::Fault::NonFinite;
+  void CheckStep(double seconds);
   int stepCount_ = 0;
 };
 

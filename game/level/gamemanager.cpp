@@ -38,6 +38,21 @@ void SetShown(const eng::Ref<eng::GameObject>& go, bool on) {
 
 void GameManager::Awake() {
   if (!Instance) Instance = this;
+  // A body gone non-finite restarts the level; a step over the time budget
+  // stops it instead (a restart would only freeze again) and goes back to
+  // the menu.
+  eng::Physics2D::SetFaultHandler([](eng::Physics2D::Fault kind, const std::string& why) {
+    Debug::LogError(why);
+    GameManager* gm = Instance.get();
+    if (!gm) return;
+    if (kind == eng::Physics2D::Fault::NonFinite) {
+      Debug::LogError("The level restarts after a physics fault");
+      gm->RestartGame();
+    } else {
+      Debug::LogError("The level was stopped: its physics takes too long");
+      eng::SceneManager::LoadScene(0);
+    }
+  });
 }
 
 GameMode GameManager::CurrentMode() const {

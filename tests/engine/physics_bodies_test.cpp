@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include "engine/core/prefab.h"
 #include "engine/testing/harness.h"
@@ -407,6 +409,40 @@ TEST(PhysicsLayers, IgnoreCollisionBetweenTwoColliders) {
   EXPECT_TRUE(Physics2D::GetIgnoreCollision(floor->GetComponent<Collider2D>(), box->GetComponent<Collider2D>()));
   h.Step(30);
   EXPECT_LT(box->transform()->position().y, -0.5f);
+}
+
+}  // namespace
+
+namespace {
+
+// A body gone non-finite is stopped where it last was and reported once
+// before the next Update; a step over the time budget is reported too.
+TEST(PhysicsFaults, NonFiniteBodyAndSlowStepReachTheHandler) {
+  eng::testing::Harness h(kStep);
+  std::vector<std::pair<Physics2D::Fault, std::string>> heard;
+  Physics2D::SetFaultHandler([&](Physics2D::Fault kind, const std::string& why) { heard.emplace_back(kind, why); });
+  GameObject* ball = Ball("Runaway", {1, 2}, 0.25f, {0, 0}, 1);
+  auto* rb = ball->GetComponent<Rigidbody2D>();
+  h.Step(3);
+  Vector3 before = ball->transform()->position();
+  rb->SetVelocity({std::numeric_limits<float>::quiet_NaN(), 0});
+  h.Step(1);
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0].first, Physics2D::Fault::NonFinite);
+  EXPECT_NE(heard[0].second.find("'Runaway' reached a non-finite position or velocity"), std::string::npos);
+  EXPECT_EQ(ball->transform()->position(), before);
+  EXPECT_TRUE(std::isfinite(rb->velocity().x));
+  h.Step(5);
+  EXPECT_EQ(heard.size(), 1u) << "the stopped body falls on as before";
+  EXPECT_LT(ball->transform()->position().y, before.y);
+
+  Physics2D::SetStepBudgetSeconds(0);
+  h.Step(1);
+  Physics2D::SetStepBudgetSeconds(1);
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[1].first, Physics2D::Fault::SlowStep);
+  EXPECT_NE(heard[1].second.find("over the budget of 0 s"), std::string::npos) << heard[1].second;
+  Physics2D::SetFaultHandler(nullptr);
 }
 
 }  // namespace

@@ -68,6 +68,13 @@ std::string Polygon(int points) {
   return s + "]}]";
 }
 
+// n things of a list, `apart` units from each other along x.
+std::string Spread(const char* list, int n, float apart, const char* extra = "") {
+  std::string s = std::string(", \"") + list + "\": [";
+  for (int i = 0; i < n; ++i) s += (i ? "," : "") + std::string("{\"x\": ") + std::to_string(i * apart - 400) + ", \"y\": 0" + extra + "}";
+  return s + "]";
+}
+
 class BadLevelFile : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadLevelFile, RejectedWithTheFieldNamed) {
@@ -84,6 +91,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadCase{"NotJson", "{\"shots\": 3, player", "not valid JSON"},
         BadCase{"NotAnObject", "[1, 2, 3]", "one JSON object"},
+        // Limits that keep a frame's physics short.
+        BadCase{"TooManyRagdolls", With(Spread("enemies", 21, 3)), "21 enemies and hostages; at most 20"},
+        BadCase{"TooManyMovingBodies", With(Spread("enemies", 20, 3) + Spread("boxes", 60, 3, R"(, "tag": "Box")")),
+                "260 moving bodies; at most 250"},
+        BadCase{"EnemiesOnOneSpot", R"({"shots": 2, "player": {"x": -9, "y": -6}, "enemies": [{"x": 5, "y": -6}, {"x": 5.2, "y": -6}]})",
+                "enemies[1]: starts inside enemies[0]"},
+        BadCase{"BoxInsideAHostage", With(R"(, "hostages": [{"x": -2, "y": 0}], "boxes": [{"tag": "Box", "x": -2, "y": 1}])"),
+                "boxes[0]: starts inside hostages[0]"},
+        BadCase{"FlatPolygon", With(R"(, "walls": [{"x": 0, "y": 0, "points": [[0, 0], [1, 0], [2, 0.001]]}])"),
+                "walls[0].points: the polygon encloses less than 0.01"},
+        BadCase{"CrossingPolygon", With(R"(, "walls": [{"x": 0, "y": 0, "points": [[0, 0], [2, 2], [2, 0], [0, 2]]}])"),
+                "walls[0].points: the polygon edges 0 and 2 cross"},
+        BadCase{"FarPolygonPoint", With(R"(, "walls": [{"x": 0, "y": 0, "points": [[0, 0], [150, 0], [0, 1]]}])"),
+                "walls[0]: has a point more than 100 units"},
         BadCase{"NestedTooDeep", With(", \"solution\": [" + std::string(200000, '[') + std::string(200000, ']') + ", 1]"),
                 "nested deeper than 64 levels at line 1"},
         BadCase{"MissingShots", R"({"player": {"x": 0, "y": 0}, "enemies": [{"x": 1, "y": 0}]})", "shots: is missing"},
