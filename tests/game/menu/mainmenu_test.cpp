@@ -1,0 +1,228 @@
+// The menu controller and the map buttons on the real menu scene.
+#include <gtest/gtest.h>
+
+#include "content/menukeys.h"
+#include "engine/core/recttransform.h"
+#include "game/menu/levelselection.h"
+#include "game/menu/mapselection.h"
+#include "tests/game/menu/menu_rig.h"
+
+using eng::PlayerPrefs;
+using menurig::Menu;
+
+namespace {
+
+void Win(GameMode mode, int from, int to, int stars = 3) {
+  for (int n = from; n <= to; ++n) {
+    PlayerPrefs::SetInt(SaveKeys::WinKey(mode, n), 1);
+    PlayerPrefs::SetInt(SaveKeys::StarKey(mode, n), stars);
+  }
+}
+
+TEST(MainMenu, FreshInstallShowsNothingWonAndMigratesOnce) {
+  Menu m;
+  UIManager* ui = m.Open();
+  ASSERT_TRUE(ui);
+  EXPECT_EQ(Menu::Text(ui->completedLevelsMap1Text), "0/240");
+  for (auto* t : {&ui->completedLevelsMap2Text, &ui->completedLevelsMap3Text, &ui->completedLevelsMap4Text})
+    EXPECT_EQ(Menu::Text(*t), "0/32");
+  EXPECT_EQ(Menu::Text(ui->startText), "0/1008");
+  EXPECT_EQ(PlayerPrefs::GetInt(SaveKeys::kDataTransferred), 1);
+  EXPECT_EQ(Menu::Text(ui->lockedStarsText[1]), "0/6") << "locked label: stars against three per level up to endLevel";
+  EXPECT_EQ(Menu::Text(ui->questStarsText[3]), "0/45");
+  for (GameMode mode : {GameMode::Classic, GameMode::Hostage, GameMode::Nade, GameMode::FriendlyFire})
+    EXPECT_EQ(UIManager::FirstLevelToPlay(mode, 1, SaveKeys::LevelCount(mode)), 1) << SaveKeys::ModeText(mode);
+}
+
+TEST(MainMenu, OldHostageProgressShowsAsHostageInTheFirstFrame) {
+  Menu m;
+  Win(GameMode::Classic, 65, 70, 2);  // the old place of hostage levels 1..6
+  Win(GameMode::Classic, 1, 2, 3);
+  UIManager* ui = m.Open();
+  EXPECT_EQ(Menu::Text(ui->completedLevelsMap1Text), "2/240");
+  EXPECT_EQ(Menu::Text(ui->completedLevelsMap2Text), "6/32");
+  EXPECT_EQ(Menu::Text(ui->starMap2Text), "12");
+  EXPECT_EQ(Menu::Text(ui->startText), "18/1008");
+  EXPECT_FALSE(PlayerPrefs::HasKey("Lv70"));
+}
+
+struct NextCase {
+  const char* name;
+  GameMode mode;
+  int wonTo;       // levels 1..wonTo won
+  int notWon;      // then this one cleared again (0: none)
+  int minusStars;  // this one won but with stars -1 (0: none)
+  int expected;
+};
+
+class NextLevel : public ::testing::TestWithParam<NextCase> {};
+
+TEST_P(NextLevel, PlaysTheFirstLevelNotYetWon) {
+  const NextCase& c = GetParam();
+  Menu m;
+  // Already migrated: the move would otherwise clear Classic 65..96 and Hostage 1..32.
+  PlayerPrefs::SetInt(SaveKeys::kDataTransferred, 1);
+  Win(c.mode, 1, c.wonTo);
+  if (c.notWon) PlayerPrefs::SetInt(SaveKeys::WinKey(c.mode, c.notWon), 0);
+  if (c.minusStars) PlayerPrefs::SetInt(SaveKeys::StarKey(c.mode, c.minusStars), -1);
+  UIManager* ui = m.Open();
+  void (UIManager::*play[])() = {&UIManager::LoadHighestUnlockedLevelMode1, &UIManager::LoadHighestUnlockedLevelMode2,
+                                 &UIManager::LoadHighestUnlockedLevelMode3, &UIManager::LoadHighestUnlockedLevelMode4};
+  (ui->*play[static_cast<int>(c.mode)])();
+  EXPECT_EQ(PlayerPrefs::GetInt(SaveKeys::SelectedLevelKey(c.mode)), c.expected);
+  EXPECT_EQ(PlayerPrefs::GetString(SaveKeys::kSelectedMode), SaveKeys::ModeText(c.mode));
+  EXPECT_TRUE(m.h.log.Contains("Loading highest unlocked level: " + std::to_string(c.expected)));
+  m.h.Step();
+  EXPECT_EQ(m.scene(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gaps, NextLevel,
+    ::testing::Values(NextCase{"FiveWon", GameMode::Classic, 5, 0, 0, 6},
+                      NextCase{"GapAtThree", GameMode::Nade, 5, 3, 0, 3},
+                      NextCase{"WonWithMinusOneStars", GameMode::Hostage, 5, 0, 2, 2},
+                      NextCase{"AllClassicWon", GameMode::Classic, 240, 0, 0, 241},
+                      NextCase{"AllFriendlyFireWon", GameMode::FriendlyFire, 32, 0, 0, 33}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct MapCase {
+  const char* name;
+  GameMode starsIn;
+  int stars;
+  bool open[4];
+};
+
+class MapOpening : public ::testing::TestWithParam<MapCase> {};
+
+TEST_P(MapOpening, MapsOpenAtTheirStarTotal) {
+  const MapCase& c = GetParam();
+  Menu m;
+  // Stars only, no wins: the total alone opens maps.
+  for (int n = 1, left = c.stars; left > 0; ++n, left -= 3)
+    PlayerPrefs::SetInt(SaveKeys::StarKey(c.starsIn, n), std::min(3, left));
+  UIManager* ui = m.Open();
+  m.h.Step();  // the map buttons read the total of the frame before
+  for (int i = 0; i < 4; ++i) {
+    MapSelection* map = ui->mapSelection[i].get();
+    EXPECT_EQ(map->isUnlock, c.open[i]) << "map " << i;
+    EXPECT_EQ(map->locked->activeSelf(), !c.open[i]) << "map " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Totals, MapOpening,
+    ::testing::Values(MapCase{"Fresh", GameMode::Classic, 0, {true, false, false, false}},
+                      MapCase{"OneShortOfHostage", GameMode::Classic, 5, {true, false, false, false}},
+                      MapCase{"ExactlyHostage", GameMode::Classic, 6, {true, true, false, false}},
+                      MapCase{"NadeAt24", GameMode::Classic, 24, {true, true, true, false}},
+                      MapCase{"FriendlyFireStarsCountToo", GameMode::FriendlyFire, 45, {true, true, true, true}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MainMenu, AnOpenMapsLockedLabelIsNoLongerRewritten) {
+  Menu m;
+  UIManager* ui = m.Open();
+  m.h.Step();
+  EXPECT_EQ(Menu::Text(ui->lockedStarsText[1]), "0/6");
+  Win(GameMode::Classic, 1, 3);  // 9 stars: Hostage opens
+  m.h.Step(3);
+  EXPECT_TRUE(ui->mapSelection[1]->isUnlock);
+  EXPECT_NE(Menu::Text(ui->lockedStarsText[1]), "9/6");
+  EXPECT_EQ(Menu::Text(ui->lockedStarsText[2]), "9/24");
+  EXPECT_EQ(Menu::Text(ui->questStarsText[1]), "9/6");
+}
+
+TEST(MainMenu, PressingMapsOpensOnlyOpenOnesAndSlidesTheirPanelIn) {
+  Menu m;
+  Win(GameMode::Classic, 1, 4);
+  PlayerPrefs::SetInt(SaveKeys::StarKey(GameMode::Classic, 4), 1);
+  UIManager* ui = m.Open();
+  m.h.Step();
+
+  ui->PressMapButton(2);  // Nade: 10 stars of 24
+  EXPECT_TRUE(m.h.log.Contains("You cannot open this map now"));
+  EXPECT_TRUE(ui->mapSelectionPanel->activeSelf());
+  ui->PressMapButton(7);
+  EXPECT_TRUE(m.h.log.Contains("Invalid mapIndex: 7"));
+
+  ui->PressMapButton(0);
+  eng::GameObject* panel = ui->levelSelectionPanels[0].get();
+  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_FALSE(ui->mapSelectionPanel->activeSelf());
+  EXPECT_FALSE(ui->otherMissionPanel->activeSelf());
+  auto* rt = static_cast<eng::RectTransform*>(panel->transform());
+  EXPECT_LT(rt->anchoredPosition().y, -100) << "starts below the screen";
+  m.h.Advance(0.6f);
+  EXPECT_EQ(rt->anchoredPosition().y, 0);
+
+  // Buttons 1..5 open once the map is pressed, 6 on closed; stars as stored.
+  auto button = [&](int n) { return panel->transform()->Find("Page1/" + std::to_string(n))->gameObject()->GetComponent<LevelSelection>(); };
+  for (int n = 1; n <= 8; ++n) EXPECT_EQ(button(n)->unlocked, n <= 5) << n;
+  EXPECT_EQ(button(5)->stars[0]->GetComponent<eng::Image>()->sprite.name(), "star_empty");
+  EXPECT_EQ(button(4)->stars[0]->GetComponent<eng::Image>()->sprite.name(), "star");
+  EXPECT_EQ(button(4)->stars[1]->GetComponent<eng::Image>()->sprite.name(), "star_empty");
+  EXPECT_EQ(button(3)->stars[2]->GetComponent<eng::Image>()->sprite.name(), "star");
+
+  ui->BackMapButton();
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_TRUE(ui->mapSelectionPanel->activeSelf());
+  EXPECT_TRUE(ui->otherMissionPanel->activeSelf());
+}
+
+TEST(MainMenu, EscapeClosesTheOpenPanelBeforeAskingToQuit) {
+  Menu m;
+  UIManager* ui = m.Open();
+  eng::GameObject* quit = ui->mapSelectionPanel->transform()->Find("QuitPrompt")->gameObject();
+  struct Panel {
+    const char* name;
+    std::function<void()> open;
+    std::function<bool()> shown;
+  } panels[] = {
+      {"levels", [&] { ui->PressMapButton(0); }, [&] { return ui->levelSelectionPanels[0]->activeSelf(); }},
+      {"settings", [&] { ui->TurnOnSettingPanel(); }, [&] { return ui->settingPanel->activeSelf(); }},
+      {"shop", [&] { ui->TurnOnShopPanel(); }, [&] { return ui->shopPanel->activeSelf(); }},
+  };
+  for (auto& p : panels) {
+    p.open();
+    m.h.Step();
+    ASSERT_TRUE(p.shown()) << p.name;
+    m.h.PressKey(eng::Key::Escape);
+    EXPECT_FALSE(p.shown()) << p.name;
+    EXPECT_TRUE(ui->mapSelectionPanel->activeSelf()) << p.name;
+    EXPECT_FALSE(quit->activeSelf()) << p.name << ": one press closes, it does not ask too";
+  }
+  m.h.PressKey(eng::Key::Escape);
+  EXPECT_TRUE(quit->activeSelf());
+}
+
+TEST(LevelPages, WheelAndKeysTurnPagesAndEachShownPageIsRefreshed) {
+  Menu m;
+  Win(GameMode::Classic, 1, 45);
+  UIManager* ui = m.Open();
+  ui->PressMapButton(0);
+  m.h.Step();
+  auto* pages = ui->levelSelectionPanels[0]->GetComponent<content::LevelPages>();
+  ASSERT_EQ(pages->pages.size(), 6u);
+  struct Turn {
+    std::function<void()> input;
+    int page;
+  } turns[] = {
+      {[&] { eng::Input::PostMouseWheel({0, -1}); }, 1}, {[&] { m.h.PressKey(eng::Key::PageDown); }, 2},
+      {[&] { eng::Input::PostMouseWheel({0, 1}); }, 1},  {[&] { m.h.PressKey(eng::Key::Up); }, 0},
+      {[&] { m.h.PressKey(eng::Key::PageUp); }, 0},  // stays at the first
+  };
+  for (auto& t : turns) {
+    t.input();
+    m.h.Step(2);
+    EXPECT_EQ(pages->page, t.page);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(pages->pages[i]->activeSelf(), i == t.page);
+  }
+  pages->Turn(1);
+  auto* b46 = pages->pages[1]->transform()->Find("46")->gameObject()->GetComponent<LevelSelection>();
+  auto* b47 = pages->pages[1]->transform()->Find("47")->gameObject()->GetComponent<LevelSelection>();
+  EXPECT_TRUE(b46->unlocked);
+  EXPECT_FALSE(b47->unlocked);
+  EXPECT_FALSE(b46->lockImage->gameObject()->activeSelf());
+  EXPECT_TRUE(b47->lockImage->gameObject()->activeSelf());
+}
+
+}  // namespace
