@@ -45,8 +45,10 @@ TEST(PurchaseKill, MoneySpentAlwaysComesWithItsSkin) {
     ASSERT_TRUE(prefs_kill::detail::Spawn(buyer, {dir, std::to_string(skins), std::to_string(cost)},
                                           (work / "buyer.err").string(), &child, &error))
         << error;
-    // Mostly inside the run of purchases, now and then before the first.
-    const auto wait = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 40000)(rng));
+    // Inside the run of purchases, counted from the first one so a slow
+    // start under load still leaves purchases to interrupt.
+    child.WaitUntil(std::chrono::steady_clock::now() + std::chrono::seconds(10), 1);
+    const auto wait = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(rng));
     child.WaitUntil(std::chrono::steady_clock::now() + wait);
     kill(child.pid, SIGKILL);
     int status = 0;
@@ -65,7 +67,7 @@ TEST(PurchaseKill, MoneySpentAlwaysComesWithItsSkin) {
     EXPECT_EQ(eng::PlayerPrefs::GetInt("SelectedSkin"), owned.empty() ? 0 : *owned.rbegin()) << "round " << round;
     eng::PlayerPrefs::Close();
   }
-  EXPECT_GT(acked, 0) << "no kill came after a purchase";
+  EXPECT_GE(acked, 25) << "every round buys before its kill";
   eng::PlayerPrefs::ResetForTesting();
   std::filesystem::remove_all(work);
 }
