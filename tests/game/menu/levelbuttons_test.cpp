@@ -7,6 +7,7 @@
 #include "engine/core/gameobject.h"
 #include "engine/core/scene.h"
 #include "engine/prefs/playerprefs.h"
+#include "content/art/stock.h"
 #include "engine/render/sprite.h"
 #include "engine/testing/harness.h"
 #include "engine/ui/button.h"
@@ -43,10 +44,10 @@ struct ButtonRig {
     auto* lock = eng::GameObject::CreateUI("Lock", go->transform())->AddComponent<eng::Image>();
     auto* b = go->AddComponent<T>();
     b->lockImage = lock;
-    b->starSprite = eng::Sprites::Get("star");
+    b->starSprite = art::Get("star");
     for (int s = 0; s < 3; ++s) {
       auto* star = eng::GameObject::CreateUI("Star" + std::to_string(s + 1), go->transform());
-      star->AddComponent<eng::Image>()->sprite = eng::Sprites::Get("star_empty");
+      star->AddComponent<eng::Image>()->sprite = art::Get("star_empty");
       b->stars.emplace_back(star);
     }
     return b;
