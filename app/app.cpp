@@ -77,6 +77,7 @@ automation::ToolOptions ToolsOf(const Options& o) {
   t.verify = o.Has("--verify-levels");
   t.verifyMode = o.Get("--verify-levels");
   t.json = o.Has("--json");
+  t.jobs = o.jobs;
   return t;
 }
 

@@ -86,6 +86,14 @@ std::vector<Flag>& Table() {
       {"--record", "FILE", "record the shots of each level played into a replay file", {}, false},
       {"--out", "DIR", "the folder a script's screenshots are written under (default: the working folder)", {}, false},
       {"--verify-levels", "[MODE]", "play the stored solution of every level (of one mode, or all)", {}, true, true},
+      {"--jobs", "N", "with --verify-levels: check N levels at once in separate processes (default: one per core)",
+       [](Options& o, const std::string& v) {
+         int64_t n = 0;
+         std::string err = ParseInt(v, 1, 256, n);
+         o.jobs = static_cast<int>(n);
+         return err;
+       },
+       true},
       {"--json", "", "print the tools' reports as JSON", {}, true},
       {"--convert-composites", "LEVELFILE", "save the outline paths of a level file's tile walls into it, for rebuilding them as polygons", {}, false},
       {"--extract-chars", "FILE", "print the Chinese characters of a text file in order of first appearance (- reads standard input)", {}, false},

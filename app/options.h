@@ -23,6 +23,7 @@ struct Options {
   std::string lang;         // "cn", "en" or "" (the game's own choice)
   int scene = 0;
   int width = 0, height = 0;  // --size: window size, or the headless picture size
+  int jobs = 0;               // --jobs: processes of the level check; 0 = one per core
   bool version = false;
   bool help = false;
   std::map<std::string, std::string> extra;  // flags without their own field

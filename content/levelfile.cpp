@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -441,9 +442,15 @@ std::optional<LevelData> LoadPath(const std::string& resourcePath) {
     eng::Debug::LogError("Level file " + shown + ": cannot be read");
     return std::nullopt;
   }
+  // Each level scene reads every level of every mode (the level lists), so a
+  // file is parsed again only when its text has changed.
+  static std::map<std::string, std::pair<std::string, LevelData>> parsed;
+  auto known = parsed.find(shown);
+  if (known != parsed.end() && known->second.first == *text) return known->second.second;
   std::string error;
   auto data = Parse(*text, shown, &error);
   if (!data) eng::Debug::LogError("Level file " + shown + ": " + error);
+  else parsed.insert_or_assign(shown, std::pair{*text, *data});
   return data;
 }
 

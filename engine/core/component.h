@@ -1,7 +1,10 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/coroutine.h"
@@ -100,6 +103,28 @@ class Component : public Object {
   int runtimeIndex_ = -1;
   int listPos_[4] = {-1, -1, -1, -1};  // slots in the runtime's start and hook lists
 };
+
+// dynamic_cast<T*>(c) for components, remembered per concrete type: look-ups
+// by type (GetComponent, GetComponentsInChildren, FindObjectsOfType) test
+// every component they pass, and a failed dynamic_cast walks the whole
+// class tree, comparing type names. An object of one concrete type always
+// holds its T part at the same offset, so that is all there is to remember.
+template <typename T>
+T* ComponentCast(Component* c) {
+  if (!c) return nullptr;
+  thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> known;  // -1: not a T
+  auto [it, fresh] = known.try_emplace(&typeid(*c), -1);
+  if (fresh) {
+    T* t = dynamic_cast<T*>(c);
+    if (t) it->second = reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c);
+    return t;
+  }
+  return it->second < 0 ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + it->second);
+}
+template <typename T>
+const T* ComponentCast(const Component* c) {
+  return ComponentCast<T>(const_cast<Component*>(c));
+}
 
 class Behaviour : public Component {
  public:

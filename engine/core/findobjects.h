@@ -15,7 +15,7 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
   for (Component* c : Runtime::Get().components()) {
     if (!c || !c->IsAlive() || !c->gameObject() || c->gameObject()->beingDestroyed()) continue;
     if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
-    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    if (auto* t = ComponentCast<T>(c)) out.push_back(t);
   }
   return out;
 }
@@ -25,7 +25,7 @@ T* FindObjectOfType(bool includeInactive = false) {
   for (Component* c : Runtime::Get().components()) {
     if (!c || !c->IsAlive() || !c->gameObject() || c->gameObject()->beingDestroyed()) continue;
     if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
-    if (auto* t = dynamic_cast<T*>(c)) return t;
+    if (auto* t = ComponentCast<T>(c)) return t;
   }
   return nullptr;
 }

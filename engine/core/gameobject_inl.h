@@ -9,7 +9,7 @@ template <typename T>
 void CollectInChildren(const GameObject* go, bool includeInactive, std::vector<T*>& out, bool firstOnly) {
   if (!includeInactive && !go->activeInHierarchy()) return;
   for (auto& c : go->components())
-    if (auto* t = dynamic_cast<T*>(c.get())) {
+    if (auto* t = ComponentCast<T>(c.get())) {
       out.push_back(t);
       if (firstOnly) return;
     }

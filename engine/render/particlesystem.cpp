@@ -144,6 +144,7 @@ const std::vector<ParticleSystem::Particle>& ParticleSystem::particles() const {
 void ParticleSystem::Play(bool withChildren) {
   CatchUp();
   playing_ = true;
+  burstNoted_ = false;
   time_ = 0;
   emitCarry_ = 0;
   burstDone_ = false;
@@ -221,9 +222,15 @@ void ParticleSystem::Awake() {
   if (playOnAwake) Play(false);
 }
 
+bool ParticleSystem::EmitsInNextStep() const {
+  // Stopped stays stopped until Play, which catches up first.
+  return playing_ && (loop || rateOverTime > 0 || !burstNoted_);
+}
+
 void ParticleSystem::Update() {
   if (!playing_ && particles_.empty() && pending_.empty()) return;  // nothing out, nothing to come
-  Place at = EmitterPlace();
+  Place at = EmitsInNextStep() ? EmitterPlace() : Place{{0, 0}, 0};
+  burstNoted_ = burstNoted_ || playing_;
   pending_.push_back({useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime, at.origin, at.turn});
   if (pending_.size() >= kMaxPending) CatchUp();
 }

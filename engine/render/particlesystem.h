@@ -143,7 +143,11 @@ class ParticleSystem : public Renderer {
   void Step(float dt, Place at);
   float Random01();
   void SpawnOne(Place at);
+  // Where the emitter stands costs a walk up the hierarchy: it is noted only
+  // for frames that can emit (a stream, a loop, the burst after Play).
+  bool EmitsInNextStep() const;
   std::vector<PendingStep> pending_;
+  bool burstNoted_ = false;  // a frame since the last Play is noted or simulated
   std::vector<Particle> particles_;
   float time_ = 0;
   float emitCarry_ = 0;

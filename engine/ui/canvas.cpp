@@ -13,8 +13,8 @@ namespace eng {
 
 float Canvas::scaleFactor() const {
   Rect view = Screen::gameViewRect();
-  if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
-  return std::min(view.width / referenceResolution.x, view.height / referenceResolution.y);
+  if (referenceResolution->x <= 0 || referenceResolution->y <= 0) return 1;
+  return std::min(view.width / referenceResolution->x, view.height / referenceResolution->y);
 }
 
 Vector2 Canvas::CanvasToScreenPoint(Vector2 p) const {
@@ -22,8 +22,8 @@ Vector2 Canvas::CanvasToScreenPoint(Vector2 p) const {
   float s = scaleFactor();
   // Centre the reference space in the game view (they agree when the view
   // has the reference aspect, which the letterbox keeps).
-  Vector2 origin{view.x + (view.width - referenceResolution.x * s) / 2,
-                 view.y + (view.height - referenceResolution.y * s) / 2};
+  Vector2 origin{view.x + (view.width - referenceResolution->x * s) / 2,
+                 view.y + (view.height - referenceResolution->y * s) / 2};
   return {origin.x + p.x * s, origin.y + p.y * s};
 }
 
@@ -31,8 +31,8 @@ Vector2 Canvas::ScreenToCanvasPoint(Vector2 p) const {
   Rect view = Screen::gameViewRect();
   float s = scaleFactor();
   if (s <= 0) return {};
-  Vector2 origin{view.x + (view.width - referenceResolution.x * s) / 2,
-                 view.y + (view.height - referenceResolution.y * s) / 2};
+  Vector2 origin{view.x + (view.width - referenceResolution->x * s) / 2,
+                 view.y + (view.height - referenceResolution->y * s) / 2};
   return {(p.x - origin.x) / s, (p.y - origin.y) / s};
 }
 
@@ -53,7 +53,7 @@ Rect Canvas::RectOf(const RectTransform* rt) {
     chain.push_back(r);
   }
   if (canvas) chain.resize(canvasDepth);
-  Vector2 ref = canvas ? canvas->referenceResolution : Vector2{1920, 1080};
+  Vector2 ref = canvas ? canvas->referenceResolution.get() : Vector2{1920, 1080};
   // Each level maps its own unscaled rectangle (origin at its min corner)
   // into canvas units by origin + scale * point; a local scale works about
   // the pivot and carries down to the children, as a scaled panel should.

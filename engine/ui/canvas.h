@@ -24,12 +24,12 @@ class Canvas : public Behaviour {
 
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
   TreeField<int> sortingOrder = 0;
-  Vector2 referenceResolution{1920, 1080};
+  TreeField<Vector2> referenceResolution{{1920, 1080}};
 
   // Canvas units per screen pixel inverse: screen = canvas * scaleFactor().
   float scaleFactor() const;
   // The reference rectangle (0, 0, 1920, 1080).
-  Rect rect() const { return {0, 0, referenceResolution.x, referenceResolution.y}; }
+  Rect rect() const { return {0, 0, referenceResolution->x, referenceResolution->y}; }
 
   // The rectangle of `rt` in canvas units (origin bottom-left), from the
   // anchors, pivot, size and position of it and its parents, including

@@ -6,7 +6,6 @@
 #include "engine/core/transform.h"
 #include "engine/core/treeversion.h"
 #include "engine/input/input.h"
-#include "engine/time/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvasgroup.h"
 #include "engine/ui/graphic.h"
@@ -70,13 +69,12 @@ std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screenPos) const {
 }
 
 GameObject* EventSystem::RaycastScreenPoint(Vector2 screenPos) const {
-  const int64_t frame = Time::frameCount;
   const uint64_t version = TreeVersion::current();
   for (const CachedHit& c : hitCache_)
-    if (c.frame == frame && c.version == version && c.point.x == screenPos.x && c.point.y == screenPos.y) return c.hit;
+    if (c.valid && c.version == version && c.point.x == screenPos.x && c.point.y == screenPos.y) return c.hit;
   auto hits = RaycastAll(screenPos);
   GameObject* hit = hits.empty() ? nullptr : hits.front()->gameObject();
-  hitCache_[nextCacheSlot_++ % hitCache_.size()] = {frame, version, screenPos, hit};
+  hitCache_[nextCacheSlot_++ % hitCache_.size()] = {true, version, screenPos, hit};
   return hit;
 }
 

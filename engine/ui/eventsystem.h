@@ -34,8 +34,8 @@ class EventSystem {
   bool IsPointerOverGameObject(int pointerId) const;
 
   // The topmost raycast-target graphic's object at a screen point, or null.
-  // Worked out once per frame per point: later questions in the same frame
-  // are answered from memory until the object tree changes.
+  // Worked out once per point and kept until the object tree changes (see
+  // TreeVersion): the weapon, the laser sight and the arm all ask each frame.
   GameObject* RaycastScreenPoint(Vector2 screenPos) const;
   // Every hit at a screen point, topmost first.
   std::vector<Graphic*> RaycastAll(Vector2 screenPos) const;
@@ -61,7 +61,7 @@ class EventSystem {
   // The last few answers of RaycastScreenPoint. A raw pointer is safe: any
   // destruction moves the tree version on, which retires the answer.
   struct CachedHit {
-    int64_t frame = -1;
+    bool valid = false;
     uint64_t version = 0;
     Vector2 point;
     GameObject* hit = nullptr;

@@ -18,6 +18,8 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
+#include "engine/prefs/playerprefs.h"
+#include "game/automation/forkpool.h"
 #include "game/automation/levelwatch.h"
 #include "game/level/gamemanager.h"
 #include "game/menu/chapterpanelmanager.h"
@@ -200,38 +202,96 @@ std::optional<std::vector<ReplayShot>> StoredSolution(GameMode mode, int level, 
   return shots;
 }
 
+namespace {
+
+LevelCheck CheckLevel(GameMode mode, int level) {
+  LevelCheck c;
+  c.mode = mode;
+  c.level = level;
+  auto began = std::chrono::steady_clock::now();
+  // Every check starts from a new player's empty store, so no check depends
+  // on saved progress or on which levels were checked before it.
+  eng::PlayerPrefs::OpenInMemory();
+  auto solution = StoredSolution(mode, level, c.error);
+  // A level that does not load is a fault whether or not it has a solution.
+  if (solution) {
+    auto text = eng::Resources::LoadText(levelfile::ResourcePath(mode, level));
+    std::string why;
+    if (text && !levelfile::Parse(*text, levelfile::ResourcePath(mode, level) + ".json", &why)) c.error = why;
+  }
+  if (solution && !solution->empty() && c.error.empty()) {
+    c.hasSolution = true;
+    c.solutionShots = static_cast<int>(solution->size());
+    if (StartLevel(mode, level, c.error)) {
+      c.outcome = PlayShots(*solution, kFrameTime);
+      // The runtime started afresh with this level: its frame count is
+      // everything simulated for it, the level's loading included.
+      c.simulatedFrames = eng::Runtime::Get().frameIndex();
+    }
+  }
+  c.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  return c;
+}
+
+// A check travels from a worker process to the verifier as JSON.
+std::string CheckToText(const LevelCheck& c) {
+  return nlohmann::json{{"hasSolution", c.hasSolution},
+                        {"solutionShots", c.solutionShots},
+                        {"error", c.error},
+                        {"outcome", OutcomeToJson(c.outcome)},
+                        {"seconds", c.seconds},
+                        {"simulatedFrames", c.simulatedFrames}}
+      .dump();
+}
+
+void CheckFromText(const std::string& text, LevelCheck& c) {
+  auto j = nlohmann::json::parse(text, nullptr, false);
+  if (!j.is_object()) {
+    c.error = "the check's worker process sent an unreadable answer";
+    return;
+  }
+  c.hasSolution = j.value("hasSolution", false);
+  c.solutionShots = j.value("solutionShots", 0);
+  c.error = j.value("error", "");
+  c.seconds = j.value("seconds", 0.0);
+  c.simulatedFrames = j.value("simulatedFrames", int64_t{0});
+  const auto& o = j.contains("outcome") && j["outcome"].is_object() ? j["outcome"] : nlohmann::json::object();
+  c.outcome.outcome = o.value("outcome", "undecided");
+  c.outcome.shots = o.value("shots", 0);
+  c.outcome.maxShots = o.value("maxShots", 0);
+  c.outcome.stars = o.value("stars", 0);
+  c.outcome.frames = o.value("frames", int64_t{0});
+  c.outcome.physicsHash = o.value("physicsHash", "");
+}
+
+}  // namespace
+
 std::vector<LevelCheck> VerifyLevels(const std::vector<GameMode>& modes,
-                                     const std::function<void(size_t, size_t, const LevelCheck&)>& progress) {
+                                     const std::function<void(size_t, size_t, const LevelCheck&)>& progress, int jobs) {
   std::vector<std::pair<GameMode, int>> todo;
   for (GameMode m : modes)
     for (int i = 1, n = levelfile::CountLevels(m); i <= n; ++i) todo.emplace_back(m, i);
+  // The checks never write progress, and no store connection may cross a fork.
+  if (eng::PlayerPrefs::IsPersistent()) eng::PlayerPrefs::OpenInMemory();
   std::vector<LevelCheck> out;
-  for (auto [mode, level] : todo) {
-    LevelCheck c;
-    c.mode = mode;
-    c.level = level;
-    auto began = std::chrono::steady_clock::now();
-    auto solution = StoredSolution(mode, level, c.error);
-    // A level that does not load is a fault whether or not it has a solution.
-    if (solution) {
-      auto text = eng::Resources::LoadText(levelfile::ResourcePath(mode, level));
-      std::string why;
-      if (text && !levelfile::Parse(*text, levelfile::ResourcePath(mode, level) + ".json", &why)) c.error = why;
-    }
-    if (solution && !solution->empty() && c.error.empty()) {
-      c.hasSolution = true;
-      c.solutionShots = static_cast<int>(solution->size());
-      if (StartLevel(mode, level, c.error)) {
-        c.outcome = PlayShots(*solution, kFrameTime);
-        // The runtime started afresh with this level: its frame count is
-        // everything simulated for it, the level's loading included.
-        c.simulatedFrames = eng::Runtime::Get().frameIndex();
-      }
-    }
-    c.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    out.push_back(c);
+  auto finished = [&](LevelCheck c) {
+    out.push_back(std::move(c));
     if (progress) progress(out.size(), todo.size(), out.back());
+  };
+  if (jobs <= 1 || todo.size() <= 1) {
+    for (auto [mode, level] : todo) finished(CheckLevel(mode, level));
+    return out;
   }
+  RunInProcesses(
+      todo.size(), jobs, [&](size_t i) { return CheckToText(CheckLevel(todo[i].first, todo[i].second)); },
+      [&](size_t i, std::optional<std::string> text) {
+        LevelCheck c;
+        c.mode = todo[i].first;
+        c.level = todo[i].second;
+        if (text) CheckFromText(*text, c);
+        else c.error = "the check's worker process ended before it answered (see the log)";
+        finished(std::move(c));
+      });
   return out;
 }
 

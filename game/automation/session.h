@@ -73,9 +73,13 @@ struct LevelCheck {
 // The stored solution of a level file: its "solution" list, or none.
 std::optional<std::vector<ReplayShot>> StoredSolution(GameMode mode, int level, std::string& error);
 
-// Plays the stored solution of every level of `modes` found on disk, in
-// order; `progress` hears of each level as it is done.
+// Plays the stored solution of every level of `modes` found on disk;
+// `progress` hears of each level in order as it is done. With `jobs` > 1 the
+// levels are shared among that many worker processes; every check starts
+// from the same state (an empty store, a fresh runtime), so the results are
+// the same whatever the number of jobs.
 std::vector<LevelCheck> VerifyLevels(const std::vector<GameMode>& modes,
-                                     const std::function<void(size_t done, size_t total, const LevelCheck&)>& progress = {});
+                                     const std::function<void(size_t done, size_t total, const LevelCheck&)>& progress = {},
+                                     int jobs = 1);
 
 }  // namespace automation

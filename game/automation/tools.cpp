@@ -14,6 +14,7 @@
 #include "engine/automation/scriptrunner.h"
 #include "engine/core/debug.h"
 #include "engine/input/input.h"
+#include "game/automation/forkpool.h"
 #include "game/automation/levelwatch.h"
 #include "game/automation/session.h"
 
@@ -181,6 +182,7 @@ int VerifyTool(const ToolOptions& o, std::ostream& out, std::ostream& err) {
   }
   bool bar = &err == &std::cerr && isatty(STDERR_FILENO);
   bool lines = !o.json;
+  int jobs = o.jobs > 0 ? o.jobs : AvailableCores();
   auto checks = VerifyLevels(modes, [&](size_t done, size_t total, const LevelCheck& c) {
     if (lines) {
       if (bar) std::fputs("\r\x1b[K", stderr);
@@ -195,7 +197,7 @@ int VerifyTool(const ToolOptions& o, std::ostream& out, std::ostream& err) {
       out << " (" << secs << " s)" << std::endl;
     }
     if (bar) ProgressBar(done, total, c);
-  });
+  }, jobs);
   int passed = 0, failed = 0, missing = 0;
   double seconds = 0, playedSeconds = 0;
   int64_t frames = 0;
@@ -207,12 +209,15 @@ int VerifyTool(const ToolOptions& o, std::ostream& out, std::ostream& err) {
     if (c.simulatedFrames) playedSeconds += c.seconds;
     frames += c.simulatedFrames;
   }
+  // Per process: each check's seconds are its own, whatever ran beside it.
   double fps = playedSeconds > 0 ? frames / playedSeconds : 0;
+  double realTime = fps * kFrameTime;
   if (o.json) {
     json levels = json::array();
     for (auto& c : checks) {
       json l = {{"mode", SaveKeys::ModeText(c.mode)},
                 {"level", c.level},
+                {"physicsHash", c.outcome.physicsHash},
                 {"hasSolution", c.hasSolution},
                 {"won", c.outcome.won()},
                 {"passed", c.passed()},
@@ -231,13 +236,14 @@ int VerifyTool(const ToolOptions& o, std::ostream& out, std::ostream& err) {
                 {"failed", failed},
                 {"withoutSolution", missing},
                 {"seconds", seconds},
-                {"simulatedFramesPerSecond", fps}}
+                {"simulatedFramesPerSecond", fps},
+                {"timesRealTime", realTime}}
                .dump()
         << std::endl;
   } else {
-    char tail[160];
-    std::snprintf(tail, sizeof tail, "%.3f s per level, %.0f simulated frames per second",
-                  checks.empty() ? 0.0 : seconds / checks.size(), fps);
+    char tail[200];
+    std::snprintf(tail, sizeof tail, "%.3f s per level, %.0f simulated frames per second (%.0fx real time per process)",
+                  checks.empty() ? 0.0 : seconds / checks.size(), fps, realTime);
     out << checks.size() << " levels: " << passed << " won, " << failed << " failed, " << missing
         << " without a stored solution; " << tail << std::endl;
   }

@@ -24,6 +24,7 @@ struct ToolOptions {
   bool verify = false;     // --verify-levels [MODE]
   std::string verifyMode;  // empty or "all": every mode
   bool json = false;       // --json
+  int jobs = 0;            // --jobs N for --verify-levels; 0: one per core
 };
 
 // True when the options ask for a script, a replay or a verification.

@@ -144,39 +144,46 @@ TEST(RenderParticles, SameSeedSameBurst) {
 // Frames nobody looked at are simulated when someone does, with the emitter
 // where it stood in each of them: the same particles as watching every frame.
 TEST(RenderParticles, UnwatchedFramesCatchUpToExactlyWhatWatchedFramesShow) {
-  testing::Harness h;
-  auto make = [](const char* name) {
-    auto* ps = GameObject::Create(name)->AddComponent<ParticleSystem>();
-    ps->ApplyPreset(ParticlePreset::Splinters);
-    ps->randomSeed = 7;
-    ps->loop = true;
-    ps->duration = 0.5f;
-    ps->rateOverTime = 40;
-    ps->Play();
-    return ps;
+  struct Case {
+    const char* name;
+    bool stream;  // a looping stream, else one burst
   };
-  auto* watched = make("Watched");
-  auto* unwatched = make("Unwatched");
-  for (int i = 0; i < 90; ++i) {
-    for (auto* ps : {watched, unwatched}) ps->transform()->SetPosition({0.1f * static_cast<float>(i), 0, 0});
-    watched->transform()->SetEulerAngles({0, 0, 3.0f * static_cast<float>(i)});
-    unwatched->transform()->SetEulerAngles({0, 0, 3.0f * static_cast<float>(i)});
-    h.Step();
-    ASSERT_GE(watched->particleCount(), 0);  // looks every frame
-    if (i == 40) unwatched->Emit(3);        // a hand-made burst lands between the noted frames
-    if (i == 40) watched->Emit(3);
+  for (Case c : {Case{"looping stream", true}, Case{"one burst", false}}) {
+    testing::Harness h;
+    auto make = [&](const char* name) {
+      auto* ps = GameObject::Create(name)->AddComponent<ParticleSystem>();
+      ps->ApplyPreset(ParticlePreset::Splinters);
+      ps->randomSeed = 7;
+      ps->loop = c.stream;
+      ps->duration = 0.5f;
+      ps->rateOverTime = c.stream ? 40 : 0;
+      ps->Play();
+      return ps;
+    };
+    auto* watched = make("Watched");
+    auto* unwatched = make("Unwatched");
+    for (int i = 0; i < 90; ++i) {
+      for (auto* ps : {watched, unwatched}) {
+        ps->transform()->SetPosition({0.1f * static_cast<float>(i), 0, 0});
+        ps->transform()->SetEulerAngles({0, 0, 3.0f * static_cast<float>(i)});
+      }
+      h.Step();
+      ASSERT_GE(watched->particleCount(), 0);  // looks every frame
+      if (i == 40)
+        for (auto* ps : {watched, unwatched}) ps->Emit(3);  // a hand-made burst between the noted frames
+    }
+    const auto& a = watched->particles();
+    const auto& b = unwatched->particles();
+    ASSERT_FALSE(a.empty()) << c.name;
+    ASSERT_EQ(a.size(), b.size()) << c.name;
+    for (size_t i = 0; i < a.size(); ++i) {
+      EXPECT_EQ(a[i].position, b[i].position) << c.name << " " << i;
+      EXPECT_EQ(a[i].velocity, b[i].velocity) << c.name << " " << i;
+      EXPECT_EQ(a[i].age, b[i].age) << c.name << " " << i;
+      EXPECT_EQ(a[i].rotation, b[i].rotation) << c.name << " " << i;
+    }
+    EXPECT_EQ(watched->time(), unwatched->time()) << c.name;
   }
-  const auto& a = watched->particles();
-  const auto& b = unwatched->particles();
-  ASSERT_FALSE(a.empty());
-  ASSERT_EQ(a.size(), b.size());
-  for (size_t i = 0; i < a.size(); ++i) {
-    EXPECT_EQ(a[i].position, b[i].position) << i;
-    EXPECT_EQ(a[i].velocity, b[i].velocity) << i;
-    EXPECT_EQ(a[i].age, b[i].age) << i;
-    EXPECT_EQ(a[i].rotation, b[i].rotation) << i;
-  }
-  EXPECT_EQ(watched->time(), unwatched->time());
 }
 
 // ---- animators ------------------------------------------------------------------

@@ -340,6 +340,10 @@ TEST(UiEvents, AChangeInTheSameFrameIsSeenByTheNextQuestion) {
       {"it is destroyed at once", true, [](UiRig&, GameObject* w, GameObject*) { DestroyImmediate(w); }},
       {"its canvas is disabled", true, [](UiRig& ui, GameObject*, GameObject*) { ui.canvas->SetEnabled(false); }},
       {"the screen halves", true, [](UiRig&, GameObject*, GameObject*) { Screen::SetSize(960, 540); }},
+      {"the canvas lays out at another size", true,
+       [](UiRig& ui, GameObject*, GameObject*) { ui.canvas->referenceResolution = Vector2{3840, 2160}; }},
+      {"it moves under a hidden panel", true,
+       [](UiRig&, GameObject* w, GameObject* p) { w->transform()->SetParent(p->transform(), false); }},
   };
   for (const Case& c : cases) {
     UiRig ui;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "engine/automation/scriptrunner.h"
 #include "engine/core/gameobject.h"
 #include "engine/physics/rigidbody2d.h"
+#include "game/automation/forkpool.h"
 #include "game/automation/levelwatch.h"
 #include "game/automation/replay.h"
 #include "game/automation/session.h"
@@ -406,6 +408,66 @@ TEST_F(Automation, VerifierPlaysEachStoredSolution) {
   EXPECT_EQ(checks[5].mode, GameMode::Hostage);
   EXPECT_TRUE(checks[3].error.empty());
   EXPECT_FALSE(checks[4].error.empty());  // the broken file is named, not skipped silently
+}
+
+// Levels shared among worker processes come back as if checked one by one:
+// same order, same outcome, shots, stars, frames and physics, whatever ran
+// before each of them in its worker.
+TEST_F(Automation, VerifierGivesTheSameResultsWithAnyNumberOfJobs) {
+  WriteLevels({{"classic/003", autotest::OpenFieldLevel(1, "[" + std::string(autotest::kSkyShot) + "]")},
+               {"classic/004", autotest::OpenFieldLevel(3, "[]")},
+               {"classic/005", R"({"shots": 2, "player": {"x": 0}})"},
+               {"hostage/001", autotest::OpenFieldLevel(4, R"([[6, -2.9]])")}});
+  const std::vector<GameMode> modes{GameMode::Classic, GameMode::Hostage};
+  auto alone = automation::VerifyLevels(modes);
+  for (int jobs : {2, 4}) {
+    std::vector<size_t> heard;
+    auto shared = automation::VerifyLevels(modes, [&](size_t done, size_t, const automation::LevelCheck&) { heard.push_back(done); }, jobs);
+    ASSERT_EQ(shared.size(), alone.size()) << jobs;
+    for (size_t i = 0; i < alone.size(); ++i) {
+      SCOPED_TRACE(::testing::Message() << jobs << " jobs, check " << i);
+      const auto &a = alone[i], &b = shared[i];
+      EXPECT_EQ(b.mode, a.mode);
+      EXPECT_EQ(b.level, a.level);
+      EXPECT_EQ(b.hasSolution, a.hasSolution);
+      EXPECT_EQ(b.solutionShots, a.solutionShots);
+      EXPECT_EQ(b.error, a.error);
+      EXPECT_EQ(b.outcome.outcome, a.outcome.outcome);
+      EXPECT_EQ(b.outcome.shots, a.outcome.shots);
+      EXPECT_EQ(b.outcome.maxShots, a.outcome.maxShots);
+      EXPECT_EQ(b.outcome.stars, a.outcome.stars);
+      EXPECT_EQ(b.outcome.frames, a.outcome.frames);
+      EXPECT_EQ(b.outcome.physicsHash, a.outcome.physicsHash);
+      EXPECT_EQ(b.simulatedFrames, a.simulatedFrames);
+      EXPECT_EQ(heard[i], i + 1);  // progress hears of the levels in order
+    }
+  }
+  EXPECT_FALSE(alone[0].outcome.physicsHash.empty());
+}
+
+// A worker that dies takes only its own task with it; the rest still arrive
+// in order.
+TEST(ForkPool, AnswersArriveInOrderAndADeadWorkersTaskIsMissing) {
+  std::vector<std::optional<std::string>> got;
+  automation::RunInProcesses(
+      7, 3,
+      [](size_t i) {
+        if (i == 4) _exit(3);  // its worker dies before answering
+        return std::string(i * 1000, 'x') + std::to_string(i);
+      },
+      [&](size_t i, std::optional<std::string> answer) {
+        EXPECT_EQ(i, got.size());
+        got.push_back(std::move(answer));
+      });
+  ASSERT_EQ(got.size(), 7u);
+  for (size_t i = 0; i < got.size(); ++i) {
+    if (i == 4) {
+      EXPECT_FALSE(got[i]) << i;
+      continue;
+    }
+    ASSERT_TRUE(got[i]) << i;
+    EXPECT_EQ(*got[i], std::string(i * 1000, 'x') + std::to_string(i));
+  }
 }
 
 TEST_F(Automation, VerifyToolExitsOneWhenASolutionDoesNotWin) {
