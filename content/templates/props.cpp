@@ -156,7 +156,7 @@ GameObject* BuildRopeSegment(float radius) {
   return seg;
 }
 
-// A rope hanging from the first of `points` toward the second, holding the
+// A rope hanging from the first of `points` to the second, holding there the
 // object its "load" reference names.
 GameObject* BuildRope(const templates::Entry& e) {
   Staging staging;
@@ -168,7 +168,11 @@ GameObject* BuildRope(const templates::Entry& e) {
   auto* rope = root->AddComponent<Rope2DCreator>();
   rope->segmentsCount = std::clamp(Param<int32_t>(e, "Rope2DCreator.segmentsCount", 8), 2, 40);
   Vector2 a = e.points.size() > 0 ? Local(e, e.points[0]) : Vector2{0, 0};
-  Vector2 b = e.points.size() > 1 ? Local(e, e.points[1]) : Vector2{0, -2};
+  Vector2 last = e.points.size() > 1 ? Local(e, e.points[1]) : Vector2{0, -2};
+  // Segments stop a step short of B: B lies one step past the far point, so
+  // the last segment sits on it, where the load hangs.
+  float n = static_cast<float>(rope->segmentsCount);
+  Vector2 b = a + (last - a) * (n / (n - 1));
   auto end = [&](const char* name, Vector2 p) {
     auto* go = GameObject::Create(name, root->transform());
     go->transform()->SetLocalPosition({p.x, p.y, 0});

@@ -65,7 +65,7 @@ TEST(LevelProps, BuiltAsTheFileSays) {
   ASSERT_TRUE(rope);
   ASSERT_EQ(rope->segments.size(), 5u);
   EXPECT_NEAR(rope->segments[0]->position().y, 5, 1e-4f);
-  EXPECT_NEAR(rope->segments[4]->position().y, 5 - 3.5f * 4 / 5, 1e-4f);
+  EXPECT_NEAR(rope->segments[4]->position().y, 1.5f, 1e-4f) << "the last one on the far point";
   auto* load = level->transform()->Find("Box load");
   ASSERT_TRUE(load);
   auto* hinge = load->gameObject()->GetComponent<eng::HingeJoint2D>();

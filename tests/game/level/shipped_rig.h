@@ -18,6 +18,8 @@
 #include "game/level/levelads.h"
 #include "game/level/levelmanager.h"
 #include "game/weapons/bullet.h"
+#include "game/weapons/nade.h"
+#include "game/weapons/rocket.h"
 #include "game/weapons/inputmanager.h"
 
 namespace shipped {
@@ -74,8 +76,14 @@ class Play {
     h.Step(3);
     h.PointerUp(Screen(aim));
     h.Step(2);
-    for (int i = 0; i < 240 && !eng::FindObjectsOfType<Bullet>().empty(); ++i) h.Step();
+    for (int i = 0; i < 300 && InFlight(); ++i) h.Step();
     h.Advance(0.5f);
+  }
+
+  // Bullets, rockets and grenades still on their way.
+  static bool InFlight() {
+    return !eng::FindObjectsOfType<Bullet>().empty() || !eng::FindObjectsOfType<Rocket>().empty() ||
+           !eng::FindObjectsOfType<Nade>().empty();
   }
 
   // Waits for the level's decision (the controller's checks take up to 3 s).
