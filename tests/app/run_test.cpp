@@ -122,7 +122,7 @@ TEST(AppRun, BadFlagsAndInformationFlags) {
     const char* args;
     const char* says;
   } refused[] = {
-      {"--mode Classic --level 17", "there is no Classic level 17: Classic has levels 1–"},
+      {"--mode Classic --level 33", "there is no Classic level 33: Classic has levels 1–"},
       {"--mode Classic --level 4294967297", "there is no Classic level 2147483647: Classic has levels 1–"},
       {"--mode FriendlyFire --level 1", "there is no FriendlyFire level 1"},
       {"--mode Nade --level 33", "there is no Nade level 33"},
