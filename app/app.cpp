@@ -13,6 +13,7 @@
 #include <iostream>
 
 #include "app/desktop.h"
+#include "app/stopsignal.h"
 #include "content/levelscene.h"
 #include "engine/core/application.h"
 #include "engine/core/component.h"
@@ -41,10 +42,6 @@ namespace fs = std::filesystem;
 using eng::Screen;
 
 namespace {
-
-std::atomic<bool> stopSignal{false};
-
-void OnStopSignal(int) { stopSignal = true; }
 
 fs::path ExecutableDir() {
   std::error_code ec;
@@ -110,7 +107,6 @@ void ReportFirstFrame() {
   std::fflush(stdout);
 }
 
-bool StopRequested() { return stopSignal; }
 
 const char* DefaultSettingsJson() {
   return R"({
@@ -147,8 +143,7 @@ int Run(const Options& o, const std::string& program) {
   using namespace eng;
   if (o.Has("--extract-chars")) return RunExtractChars(o.Get("--extract-chars"));
   if (o.Has("--convert-composites")) return debugdraw::ConvertComposites(o.Get("--convert-composites"), std::cout, std::cerr);
-  std::signal(SIGINT, OnStopSignal);
-  std::signal(SIGTERM, OnStopSignal);
+  InstallStopHandlers();
   // Scripts, replays and level checks always run headless, and never on the
   // player's saved progress unless --data-dir names a store.
   const bool tool = automation::IsTool(ToolsOf(o));

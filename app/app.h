@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/options.h"
+#include "app/stopsignal.h"
 
 namespace app {
 
@@ -18,9 +19,6 @@ std::string GameDataDirectory(const Options& options);
 // With RICOCHET_REPORT_FIRST_FRAME set, prints "first frame presented" on
 // standard output once the first frame is on screen (start-up benchmark).
 void ReportFirstFrame();
-
-// True once SIGINT or SIGTERM arrived: runs end after the current frame, saving.
-bool StopRequested();
 
 // The settings written when settings.json is first made.
 const char* DefaultSettingsJson();
