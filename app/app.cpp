@@ -74,6 +74,15 @@ automation::ToolOptions ToolsOf(const Options& o) {
   t.verify = o.Has("--verify-levels");
   t.verifyMode = o.Get("--verify-levels");
   t.json = o.Has("--json");
+  if (o.Has("--solve")) {
+    std::string files = o.Get("--solve");
+    for (size_t at = 0; at <= files.size();) {
+      size_t nl = std::min(files.find('\n', at), files.size());
+      if (nl > at) t.solve.push_back(files.substr(at, nl - at));
+      at = nl + 1;
+    }
+  }
+  t.write = o.Has("--write");
   t.jobs = o.jobs;
   return t;
 }

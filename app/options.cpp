@@ -86,7 +86,7 @@ std::vector<Flag>& Table() {
       {"--record", "FILE", "record the shots of each level played into a replay file", {}, false},
       {"--out", "DIR", "the folder a script's screenshots are written under (default: the working folder)", {}, false},
       {"--verify-levels", "[MODE]", "play the stored solution of every level (of one mode, or all)", {}, true, true},
-      {"--jobs", "N", "with --verify-levels: check N levels at once in separate processes (default: one per core)",
+      {"--jobs", "N", "with --verify-levels or --solve: work in N processes at once (default: one per core)",
        [](Options& o, const std::string& v) {
          int64_t n = 0;
          std::string err = ParseInt(v, 1, 256, n);
@@ -95,6 +95,8 @@ std::vector<Flag>& Table() {
        },
        true},
       {"--json", "", "print the tools' reports as JSON", {}, true},
+      {"--solve", "LEVELFILE...", "search each level file for its fewest-shot win; report shots, winning share, aim windows, stability", {}, true, false, true},
+      {"--write", "", "with --solve: store the best solution found in the level file", {}, true},
       {"--convert-composites", "LEVELFILE", "save the outline paths of a level file's tile walls into it, for rebuilding them as polygons", {}, false},
       {"--extract-chars", "FILE", "print the Chinese characters of a text file in order of first appearance (- reads standard input)", {}, false},
       {"--version", "", "print the version and exit", [](Options& o, const std::string&) {
@@ -158,6 +160,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         return r;
       }
       value = args[++i];
+      while (f->manyValues && i + 1 < args.size() && args[i + 1].rfind("-", 0) != 0) value += "\n" + args[++i];
     }
     std::string err = f->apply ? f->apply(r.options, value) : (r.options.extra[f->name] = value, std::string());
     if (!err.empty()) {

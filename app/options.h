@@ -46,6 +46,9 @@ struct Flag {
   // The value may be left out ("--verify-levels" alone, or followed by
   // another flag); it is then empty.
   bool optionalValue = false;
+  // Takes one value or more: the arguments up to the next flag, kept in
+  // Options::extra joined by newlines.
+  bool manyValues = false;
 };
 
 const std::vector<Flag>& Flags();

@@ -17,6 +17,7 @@
 #include "game/automation/forkpool.h"
 #include "game/automation/levelwatch.h"
 #include "game/automation/session.h"
+#include "game/automation/solvetool.h"
 
 namespace automation {
 
@@ -264,7 +265,7 @@ void RegisterScriptSupport() {
   ScriptRunner::RegisterStep("waitOutcome", WaitOutcomeStep);
 }
 
-bool IsTool(const ToolOptions& o) { return !o.script.empty() || !o.replay.empty() || o.verify; }
+bool IsTool(const ToolOptions& o) { return !o.script.empty() || !o.replay.empty() || o.verify || !o.solve.empty(); }
 
 void StartRecording(const std::string& path) {
   RecordPath() = path;
@@ -284,9 +285,9 @@ void FinishRecording() {
 }
 
 int RunTool(const ToolOptions& o, std::ostream& out, std::ostream& err) {
-  int picked = !o.script.empty() + !o.replay.empty() + o.verify;
+  int picked = !o.script.empty() + !o.replay.empty() + o.verify + !o.solve.empty();
   if (picked != 1) {
-    err << "choose one of --script, --replay and --verify-levels\n";
+    err << "choose one of --script, --replay, --verify-levels and --solve\n";
     return 2;
   }
   if (!o.record.empty()) StartRecording(o.record);
@@ -300,6 +301,8 @@ int RunTool(const ToolOptions& o, std::ostream& out, std::ostream& err) {
     rc = runner.RunFile(o.script);
   } else if (!o.replay.empty()) {
     rc = ReplayTool(o, out, err);
+  } else if (!o.solve.empty()) {
+    rc = SolveTool(o, out, err);
   } else {
     rc = VerifyTool(o, out, err);
   }

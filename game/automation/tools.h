@@ -4,6 +4,7 @@
 // values; everything else lives here.
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace automation {
 
@@ -24,10 +25,12 @@ struct ToolOptions {
   bool verify = false;     // --verify-levels [MODE]
   std::string verifyMode;  // empty or "all": every mode
   bool json = false;       // --json
-  int jobs = 0;            // --jobs N for --verify-levels; 0: one per core
+  std::vector<std::string> solve;  // --solve LEVELFILE...
+  bool write = false;              // --write: store the solver's best solution in the file
+  int jobs = 0;            // --jobs N: worker processes; 0: one per core
 };
 
-// True when the options ask for a script, a replay or a verification.
+// True when the options ask for a script, a replay, a verification or a solve.
 bool IsTool(const ToolOptions& o);
 
 // Runs the requested tool and returns the process exit code: 0 fine, 1 a

@@ -47,6 +47,8 @@ TEST(AppOptions, RejectsBadCommandLinesWithAReason) {
       {{"--headless=yes"}, "takes no value"},
       {{"--scene", "99999"}, "whole number"},
       {{"--screenshot", ""}, "expects a value"},
+      {{"--jobs", "0"}, "whole number"},
+      {{"--solve"}, "needs a value"},
   };
   for (const Case& c : cases) {
     auto r = ParseOptions(c.args);
@@ -64,4 +66,13 @@ TEST(AppOptions, ToolsAddFlagsToTheSameTable) {
   EXPECT_NE(help.find("--replay FILE"), std::string::npos);
   EXPECT_NE(help.find("Headless tools"), std::string::npos);
   EXPECT_NE(help.find("--headless"), std::string::npos);
+}
+
+// A flag of many values takes the arguments up to the next flag.
+TEST(AppOptions, SolveTakesEveryFileUpToTheNextFlag) {
+  auto r = ParseOptions({"--headless", "--solve", "a/classic/001.json", "b/classic/002.json", "--json", "--jobs", "3"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.options.Get("--solve"), "a/classic/001.json\nb/classic/002.json");
+  EXPECT_TRUE(r.options.Has("--json"));
+  EXPECT_EQ(r.options.jobs, 3);
 }

@@ -1,0 +1,547 @@
+#include "game/automation/solver.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <tuple>
+
+
+#include "content/levelfile.h"
+#include "engine/core/findobjects.h"
+#include "engine/core/gameobject.h"
+#include "engine/core/runtime.h"
+#include "engine/core/transform.h"
+#include "engine/physics/rigidbody2d.h"
+#include "game/automation/forkpool.h"
+#include "game/automation/levelwatch.h"
+#include "game/automation/session.h"
+#include "game/level/gamemanager.h"
+#include "game/weapons/bazooka.h"
+#include "game/weapons/nadeweapon.h"
+#include "game/weapons/thrownade.h"
+
+namespace automation {
+
+using eng::Vector2;
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+// After the last shot, long enough for the controller's checks (up to 3 s)
+// and for a slow topple to land.
+constexpr int kSettleFrames = 300;
+constexpr float kPreferredReach = 9;  // aim this far from the shoulder where the fire area allows
+constexpr float kMinReach = 2.5f, kMaxReach = 13;
+constexpr int kNoScore = 1000;
+
+// ---- one play ----
+
+struct Trial {
+  bool won = false, lost = true;
+  int alive = kNoScore, stars = 0;
+  int64_t frames = 0;
+  int Score() const { return won ? 0 : lost ? kNoScore : alive; }
+};
+
+std::string Encode(const Trial& t) {
+  char b[96];
+  std::snprintf(b, sizeof b, "%d %d %d %d %lld", t.won, t.lost, t.alive, t.stars, static_cast<long long>(t.frames));
+  return b;
+}
+
+Trial Decode(const std::string& s) {
+  Trial t;
+  int won = 0, lost = 1;
+  long long frames = 0;
+  if (std::sscanf(s.c_str(), "%d %d %d %d %lld", &won, &lost, &t.alive, &t.stars, &frames) == 5) {
+    t.won = won, t.lost = lost, t.frames = frames;
+  }
+  return t;
+}
+
+Trial Play(GameMode mode, int level, const std::vector<ReplayShot>& shots) {
+  Trial t;
+  std::string error;
+  if (!StartLevel(mode, level, error)) return t;
+  Outcome o = PlayShots(shots, kFrameTime, kSettleFrames);
+  GameManager* gm = CurrentGameManager();
+  t.won = o.won();
+  t.lost = o.outcome == "lost";
+  t.stars = o.stars;
+  t.alive = gm ? static_cast<int>(gm->enemylist.size()) : kNoScore;
+  t.frames = eng::Runtime::Get().frameIndex();
+  return t;
+}
+
+// ---- aims ----
+
+// A direction from the shoulder and the distance along it where the press
+// lands, with the weapon and the hold.
+struct Aim {
+  int weapon = 0;
+  float angle = 0, reach = kPreferredReach, hold = kDefaultHoldFrames * kFrameTime;
+  int group = 0;  // aims of one group differ only in angle
+  int step = 0;   // position along the group's angles
+  ReplayShot shot;
+};
+
+Vector2 Round(Vector2 p) { return {std::round(p.x * 100) / 100, std::round(p.y * 100) / 100}; }
+
+// The level as the first shot sees it: where the shoulder is, where a press
+// may land, which weapons have stock.
+class Range {
+ public:
+  bool Open(GameMode mode, int level, std::string& error) {
+    if (!StartLevel(mode, level, error)) return false;
+    GameManager* gm = CurrentGameManager();
+    for (int i = 0; i < 900 && gm && !gm->canShot; ++i) eng::Runtime::Get().Frame(kFrameTime);
+    auto data = levelfile::Load(mode, level);
+    eng::GameObject* player = eng::GameObject::FindWithTag("Player");
+    eng::Transform* arm = player ? player->transform()->Find("ArmWithGun") : nullptr;
+    if (!gm || !data || !arm) {
+      error = "the level has no shooter to aim with";
+      return false;
+    }
+    Vector2 p = arm->position();
+    shoulder_ = p;
+    lo_ = data->fireCenter - data->fireSize * 0.5f;
+    hi_ = data->fireCenter + data->fireSize * 0.5f;
+    budget_ = gm->maxNumberOfShoot;
+    auto* bazooka = eng::FindObjectOfType<Bazooka>(true);
+    bazooka_ = bazooka && bazooka->currentAmmo > 0;
+    auto* thrower = eng::FindObjectOfType<ThrowNade>(true);
+    grenades_ = eng::FindObjectOfType<NadeWeapon>(true) || (thrower && thrower->currentNadeNumber > 0);
+    return true;
+  }
+
+  Vector2 shoulder() const { return shoulder_; }
+  int budget() const { return budget_; }
+
+  // The point for an aim, as stored (rounded to 0.01), where a press fires:
+  // inside the fire area, under no button. The reach is kept when it can
+  // be, else the nearest one that fits.
+  std::optional<ReplayShot> ShotFor(const Aim& a) const {
+    float r = a.angle * kPi / 180;
+    Vector2 dir{std::cos(r), std::sin(r)};
+    for (float d = 0; d <= kMaxReach; d += 0.5f)
+      for (float reach : {a.reach - d, a.reach + d}) {
+        if (reach < kMinReach || reach > kMaxReach) continue;
+        Vector2 p = Round(shoulder_ + dir * reach);
+        if (Fires(p)) {
+          ReplayShot s;
+          s.weapon = a.weapon;
+          s.aim = p;
+          s.hold = a.hold;
+          return s;
+        }
+        if (d == 0) break;
+      }
+    return std::nullopt;
+  }
+
+  // First-pass aims: every weapon with stock, round the shoulder.
+  std::vector<Aim> Coarse(float step) const {
+    std::vector<Aim> out;
+    auto sweep = [&](Aim base, float by) {
+      int k = 0;
+      for (float a = -180; a < 180 - 1e-3f; a += by, ++k) {
+        base.angle = a;
+        base.step = k;
+        if (auto s = ShotFor(base)) {
+          base.shot = *s;
+          out.push_back(base);
+        }
+      }
+    };
+    int group = 0;
+    auto aim = [&group](int weapon, float reach, float hold) {
+      Aim a;
+      a.weapon = weapon, a.reach = reach, a.hold = hold, a.group = group++;
+      return a;
+    };
+    const float tap = kDefaultHoldFrames * kFrameTime;
+    sweep(aim(0, kPreferredReach, tap), step);
+    if (bazooka_) sweep(aim(1, kPreferredReach, tap), step);
+    // A throw's strength is the length of the aim line: the reach matters.
+    if (grenades_)
+      for (float reach : {7.6f, 8.6f, 9.6f, 10.5f})
+        for (float hold : {tap, 1.0f}) sweep(aim(2, reach, hold), step * 2);
+    return out;
+  }
+
+  // The aim turned by `degrees`, none when that leaves the fire area.
+  std::optional<Aim> Turned(const Aim& a, float degrees) const {
+    Aim t = a;
+    t.angle = a.angle + degrees;
+    auto s = ShotFor(t);
+    if (!s) return std::nullopt;
+    t.shot = *s;
+    return t;
+  }
+
+ private:
+  bool Fires(Vector2 p) const {
+    return p.x > lo_.x && p.x < hi_.x && p.y > lo_.y && p.y < hi_.y && ReadyToShoot(p);
+  }
+
+  Vector2 shoulder_, lo_, hi_;
+  int budget_ = 0;
+  bool bazooka_ = false, grenades_ = false;
+};
+
+Aim AimOf(const ReplayShot& s, Vector2 shoulder) {
+  Aim a;
+  Vector2 d = s.aim - shoulder;
+  a.weapon = s.weapon;
+  a.angle = std::atan2(d.y, d.x) * 180 / kPi;
+  a.reach = d.magnitude();
+  a.hold = s.hold;
+  a.shot = s;
+  return a;
+}
+
+using Sequence = std::vector<Aim>;
+
+std::vector<ReplayShot> ShotsOf(const Sequence& seq) {
+  std::vector<ReplayShot> out;
+  for (auto& a : seq) out.push_back(a.shot);
+  return out;
+}
+
+// ---- the search ----
+
+struct Scored {
+  Sequence seq;
+  Trial trial;
+  int run = 1;  // neighbours in angle with the same result, itself included
+};
+
+class Search {
+ public:
+  Search(GameMode mode, int level, const SolveOptions& o, SolveReport& r, const std::function<void(double)>& progress)
+      : mode_(mode), level_(level), o_(o), r_(r), progress_(progress) {}
+
+  bool Open() {
+    if (!range_.Open(mode_, level_, r_.error)) return false;
+    r_.budget = range_.budget();
+    return true;
+  }
+
+  // Plays every sequence (in parallel) and scores it.
+  std::vector<Trial> Evaluate(const std::vector<Sequence>& seqs) {
+    // Always in worker processes, even one: this process keeps the level
+    // as the first shot sees it, for working out aims.
+    std::vector<Trial> out;
+    RunInProcesses(
+        seqs.size(), o_.jobs, [&](size_t i) { return Encode(Play(mode_, level_, ShotsOf(seqs[i]))); },
+        [&](size_t, std::optional<std::string> answer) {
+          out.push_back(answer ? Decode(*answer) : Trial{});
+          r_.simulatedFrames += out.back().frames;
+        });
+    r_.simulations += static_cast<int64_t>(seqs.size());
+    if (progress_) progress_(std::min(0.99, r_.simulations / 2000.0));
+    return out;
+  }
+
+  // Shot by shot: every coarse aim after each carried sequence; refinement
+  // round the best of them when none wins; the fewest shots that win.
+  std::optional<Sequence> FindWin() {
+    std::vector<Aim> coarse = range_.Coarse(o_.coarseStep);
+    r_.firstShotAims = static_cast<int>(coarse.size());
+    std::vector<Sequence> beam = {{}};
+    int deepest = std::min(o_.maxShots, range_.budget());
+    for (int depth = 1; depth <= deepest && !beam.empty(); ++depth) {
+      std::vector<Scored> pool;
+      for (auto& prefix : beam) Extend(prefix, coarse, pool);
+      if (depth == 1) firstPass_ = pool;
+      if (!AnyWin(pool)) Refine(pool);
+      if (AnyWin(pool)) return Widest(pool);
+      beam = Carry(pool, beam);
+    }
+    return std::nullopt;
+  }
+
+  // Each shot of the win is moved to the middle of its window (in order,
+  // the later ones kept), then every window is measured on the result.
+  Sequence Centre(Sequence win) {
+    for (size_t i = 0; i < win.size(); ++i) {
+      auto [lo, hi, capped] = Window(win, i);
+      float mid = std::round((lo + hi) / 2 / o_.windowStep) * o_.windowStep;
+      if (auto t = range_.Turned(win[i], mid)) win[i] = *t;
+    }
+    return win;
+  }
+
+  void Report(const Sequence& win) {
+    r_.solved = true;
+    std::vector<Sequence> check = {win};
+    Trial t = Evaluate(check)[0];
+    r_.solved = t.won;
+    r_.stars = t.stars;
+    for (size_t i = 0; i < win.size(); ++i) {
+      auto [lo, hi, capped] = Window(win, i);
+      r_.best.push_back({win[i].shot, win[i].angle, hi - lo, capped});
+    }
+    FirstShotShare(win);
+  }
+
+ private:
+  void Extend(const Sequence& prefix, const std::vector<Aim>& aims, std::vector<Scored>& pool) {
+    std::vector<Sequence> seqs;
+    for (auto& a : aims) {
+      seqs.push_back(prefix);
+      seqs.back().push_back(a);
+    }
+    auto trials = Evaluate(seqs);
+    for (size_t i = 0; i < seqs.size(); ++i) pool.push_back({seqs[i], trials[i]});
+    Runs(pool);
+  }
+
+  static bool AnyWin(const std::vector<Scored>& pool) {
+    return std::any_of(pool.begin(), pool.end(), [](const Scored& s) { return s.trial.won; });
+  }
+
+  // Run lengths: neighbours in angle (same prefix, same group) with the
+  // same score.
+  static void Runs(std::vector<Scored>& pool) {
+    for (size_t i = 0; i < pool.size();) {
+      size_t j = i + 1;
+      auto same = [&](size_t a, size_t b) {
+        const Aim &x = pool[a].seq.back(), &y = pool[b].seq.back();
+        return x.group == y.group && y.step == x.step + 1 && pool[a].trial.Score() == pool[b].trial.Score() &&
+               pool[a].seq.size() == pool[b].seq.size() &&
+               std::equal(pool[a].seq.begin(), pool[a].seq.end() - 1, pool[b].seq.begin(),
+                          [](const Aim& p, const Aim& q) { return p.shot.aim == q.shot.aim && p.weapon == q.weapon; });
+      };
+      while (j < pool.size() && same(j - 1, j)) ++j;
+      for (size_t k = i; k < j; ++k) pool[k].run = static_cast<int>(j - i);
+      i = j;
+    }
+  }
+
+  // The middles of runs, best score first, longer runs first.
+  static std::vector<size_t> RunMiddles(const std::vector<Scored>& pool) {
+    std::vector<size_t> mids;
+    for (size_t i = 0; i < pool.size(); i += std::max(1, pool[i].run)) mids.push_back(i + pool[i].run / 2);
+    std::stable_sort(mids.begin(), mids.end(), [&](size_t a, size_t b) {
+      if (pool[a].trial.Score() != pool[b].trial.Score()) return pool[a].trial.Score() < pool[b].trial.Score();
+      return pool[a].run > pool[b].run;
+    });
+    return mids;
+  }
+
+  // Finer aims between the coarse ones round the best few.
+  void Refine(std::vector<Scored>& pool) {
+    auto mids = RunMiddles(pool);
+    std::vector<Sequence> seqs;
+    for (size_t k = 0; k < mids.size() && k < 8; ++k) {
+      const Scored& s = pool[mids[k]];
+      if (s.trial.Score() >= kNoScore) break;
+      for (float f : {-0.5f, -0.25f, 0.25f, 0.5f})
+        if (auto t = range_.Turned(s.seq.back(), f * o_.coarseStep)) {
+          seqs.push_back(s.seq);
+          seqs.back().back() = *t;
+          seqs.back().back().step = -1000;  // a run of its own
+        }
+    }
+    auto trials = Evaluate(seqs);
+    for (size_t i = 0; i < seqs.size(); ++i) pool.push_back({seqs[i], trials[i]});
+  }
+
+  // The best partial sequences for the next shot: those that kill the most,
+  // from the middle of their runs, and only if they killed anybody.
+  std::vector<Sequence> Carry(const std::vector<Scored>& pool, const std::vector<Sequence>& beam) {
+    int before = kNoScore;
+    if (!pool.empty()) before = StartEnemies();
+    std::vector<Sequence> next;
+    for (size_t i : RunMiddles(pool)) {
+      if (static_cast<int>(next.size()) >= o_.beam) break;
+      if (pool[i].trial.Score() < before && pool[i].trial.Score() < kNoScore) next.push_back(pool[i].seq);
+    }
+    (void)beam;
+    return next;
+  }
+
+  int StartEnemies() {
+    if (startEnemies_ < 0) {
+      std::vector<Sequence> none = {{}};
+      startEnemies_ = Evaluate(none)[0].alive;
+    }
+    return startEnemies_;
+  }
+
+  // The winning run middles with the widest measured window of the last shot.
+  Sequence Widest(const std::vector<Scored>& pool) {
+    Sequence best;
+    float width = -1;
+    auto mids = RunMiddles(pool);
+    for (size_t k = 0; k < mids.size() && k < 3 && pool[mids[k]].trial.won; ++k) {
+      const Sequence& s = pool[mids[k]].seq;
+      auto [lo, hi, capped] = Window(s, s.size() - 1);
+      if (hi - lo > width) width = hi - lo, best = s;
+    }
+    return best;
+  }
+
+  // Turns shot `i` both ways in windowStep steps, the others kept, and
+  // returns the winning offsets either side of it (both 0 when it loses).
+  std::tuple<float, float, bool> Window(const Sequence& seq, size_t i) {
+    int n = static_cast<int>(std::lround(o_.windowReach / o_.windowStep));
+    std::vector<Sequence> seqs;
+    std::vector<int> at;
+    for (int k = -n; k <= n; ++k) {
+      auto t = range_.Turned(seq[i], k * o_.windowStep);
+      if (!t) continue;
+      seqs.push_back(seq);
+      seqs.back()[i] = *t;
+      at.push_back(k);
+    }
+    auto trials = Evaluate(seqs);
+    std::map<int, bool> won;
+    for (size_t j = 0; j < trials.size(); ++j) won[at[j]] = trials[j].won;
+    if (!won[0]) return {0.0f, 0.0f, false};
+    int lo = 0, hi = 0;
+    while (lo > -n && won.count(lo - 1) && won[lo - 1]) --lo;
+    while (hi < n && won.count(hi + 1) && won[hi + 1]) ++hi;
+    return {lo * o_.windowStep, hi * o_.windowStep, lo == -n || hi == n};
+  }
+
+  // Of the first pass's aims, the share that wins when the rest of the
+  // best win follows.
+  void FirstShotShare(const Sequence& win) {
+    if (r_.firstShotAims == 0) return;
+    int wins = 0;
+    if (win.size() == 1 && !firstPass_.empty()) {
+      for (size_t i = 0; i < static_cast<size_t>(r_.firstShotAims) && i < firstPass_.size(); ++i) wins += firstPass_[i].trial.won;
+    } else {
+      std::vector<Sequence> seqs;
+      for (auto& a : range_.Coarse(o_.coarseStep)) {
+        seqs.push_back(win);
+        seqs.back()[0] = a;
+      }
+      for (auto& t : Evaluate(seqs)) wins += t.won;
+    }
+    r_.firstShotShare = static_cast<double>(wins) / r_.firstShotAims;
+  }
+
+  GameMode mode_;
+  int level_;
+  SolveOptions o_;
+  SolveReport& r_;
+  std::function<void(double)> progress_;
+  Range range_;
+  std::vector<Scored> firstPass_;
+  int startEnemies_ = -1;
+};
+
+}  // namespace
+
+float SolveReport::minWindow() const {
+  float w = best.empty() ? 0 : best[0].window;
+  for (auto& s : best) w = std::min(w, s.window);
+  return w;
+}
+
+Stability CheckStability(GameMode mode, int level) {
+  Stability s;
+  std::string error;
+  if (!StartLevel(mode, level, error)) {
+    s.why = error;
+    return s;
+  }
+  GameManager* gm = CurrentGameManager();
+  size_t enemies = gm ? gm->enemylist.size() : 0;
+  auto run = [](int frames) {
+    for (int i = 0; i < frames; ++i) eng::Runtime::Get().Frame(kFrameTime);
+  };
+  run(60);
+  std::vector<std::pair<eng::Rigidbody2D*, Vector2>> at;
+  for (eng::Component* c : eng::Runtime::Get().components())
+    if (auto* rb = c && c->IsAlive() ? dynamic_cast<eng::Rigidbody2D*>(c) : nullptr) at.emplace_back(rb, rb->position());
+  for (int second = 1; second < 5; ++second) {
+    run(60);
+    for (auto& [rb, p] : at)
+      if (rb->IsAlive()) s.maxMove = std::max(s.maxMove, (rb->position() - p).magnitude());
+  }
+  gm = CurrentGameManager();
+  if (!gm || gm->hasWon || gm->hasLost) s.why = "the level was decided without a shot";
+  else if (gm->enemylist.size() != enemies) s.why = "an enemy died without a shot";
+  else if (s.maxMove > 0.05f) {
+    char b[96];
+    std::snprintf(b, sizeof b, "a body moved %.2f units after the first second", s.maxMove);
+    s.why = b;
+  }
+  s.stable = s.why.empty();
+  return s;
+}
+
+SolveReport SolveLevel(GameMode mode, int level, const SolveOptions& options, const std::function<void(double)>& progress) {
+  auto began = std::chrono::steady_clock::now();
+  SolveReport r;
+  r.mode = mode;
+  r.level = level;
+  Search search(mode, level, options, r, progress);
+  if (search.Open()) {
+    r.stability = CheckStability(mode, level);
+    if (auto win = search.FindWin()) search.Report(search.Centre(*win));
+  }
+  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  return r;
+}
+
+std::optional<std::vector<ReplayShot>> TurnShot(GameMode mode, int level, const std::vector<ReplayShot>& shots,
+                                                size_t index, float degrees) {
+  Range range;
+  std::string error;
+  if (index >= shots.size() || !range.Open(mode, level, error)) return std::nullopt;
+  auto turned = range.Turned(AimOf(shots[index], range.shoulder()), degrees);
+  if (!turned) return std::nullopt;
+  auto out = shots;
+  out[index] = turned->shot;
+  return out;
+}
+
+namespace {
+
+// A number as a person writes it in a level file: at most 2 decimals.
+std::string Number(float v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%.2f", v);
+  std::string n = b;
+  while (n.back() == '0') n.pop_back();
+  if (n.back() == '.') n.pop_back();
+  return n == "-0" ? "0" : n;
+}
+
+std::string ShotText(const ReplayShot& s) {
+  std::string point = "[" + Number(s.aim.x) + ", " + Number(s.aim.y) + "]";
+  bool plain = s.weapon == 0 && s.frame < 0 && std::abs(s.hold - kDefaultHoldFrames * kFrameTime) < 1e-6f;
+  if (plain) return point;
+  return std::string("{\"weapon\": \"") + levelfile::WeaponName(s.weapon) + "\", \"aim\": " + point + ", \"hold\": " + Number(s.hold) + "}";
+}
+
+}  // namespace
+
+std::string WithSolution(const std::string& text, const std::vector<ReplayShot>& shots) {
+  std::string list = "[";
+  for (size_t i = 0; i < shots.size(); ++i) list += (i ? ", " : "") + ShotText(shots[i]);
+  list += "]";
+  size_t key = text.find("\"solution\"");
+  if (key != std::string::npos) {
+    size_t open = text.find('[', key);
+    int depth = 0;
+    for (size_t i = open; open != std::string::npos && i < text.size(); ++i) {
+      depth += text[i] == '[' ? 1 : text[i] == ']' ? -1 : 0;
+      if (depth == 0) return text.substr(0, open) + list + text.substr(i + 1);
+    }
+  }
+  size_t end = text.rfind('}');
+  if (end == std::string::npos) return text;
+  size_t last = text.find_last_not_of(" \t\r\n", end - 1);
+  return text.substr(0, last + 1) + ",\n  \"solution\": " + list + "\n" + text.substr(end);
+}
+
+}  // namespace automation

@@ -1,0 +1,75 @@
+#pragma once
+// The level solver: searches the player's shots in the deterministic
+// headless game for a win with the fewest shots, and measures how fair and
+// how hard the level is (the share of first-shot aims that win, the aim
+// window of each shot, whether the level keeps still when left alone).
+// Aims are directions from the shooter's shoulder; each is fired at a point
+// of the fire area along that direction, rounded as a level file stores it.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/automation/replay.h"
+
+namespace automation {
+
+struct SolveOptions {
+  int jobs = 1;
+  float coarseStep = 2;    // degrees between first-pass aims
+  int beam = 3;            // partial sequences carried to the next shot
+  int maxShots = 4;        // deepest search, within the level's budget
+  float windowStep = 0.1f;  // degrees between window probes
+  float windowReach = 4;    // degrees probed each side of a shot
+};
+
+// Left alone for 5 s, nothing dies and nothing moves more than 0.05 units
+// after the first second.
+struct Stability {
+  bool stable = false;
+  float maxMove = 0;  // the largest movement after the first second
+  std::string why;    // what went wrong, when not stable
+};
+Stability CheckStability(GameMode mode, int level);
+
+struct SolvedShot {
+  ReplayShot shot;
+  float angle = 0;   // degrees from the shoulder, counter-clockwise from +x
+  float window = 0;  // degrees around the shot that still win, the others kept
+  bool windowCapped = false;  // wins as far as the probes reached
+};
+
+struct SolveReport {
+  GameMode mode = GameMode::Classic;
+  int level = 0;
+  std::string error;  // the level did not load
+  int budget = 0;     // the level's shots
+  bool solved = false;
+  std::vector<SolvedShot> best;  // the fewest-shot win found
+  int stars = 0;                 // what the best win earns
+  double firstShotShare = 0;     // first-shot aims that win (followed by the rest of the best)
+  int firstShotAims = 0;         // how many fireable first-shot aims were tried
+  Stability stability;
+  double seconds = 0;
+  int64_t simulations = 0;       // level plays run
+  int64_t simulatedFrames = 0;
+  float minWindow() const;
+  bool threeStars() const { return solved && stars >= 3; }
+};
+
+// `progress(done, total)` hears of each batch of plays as it ends.
+SolveReport SolveLevel(GameMode mode, int level, const SolveOptions& options,
+                       const std::function<void(double fraction)>& progress = {});
+
+// The stored solution with shot `index` turned by `degrees` about the
+// shoulder (at the same distance): none when that aim leaves the fire area.
+// Level-check helper: a solution whose shots all still win turned ±0.25°
+// has an aim window of at least 0.5°.
+std::optional<std::vector<ReplayShot>> TurnShot(GameMode mode, int level, const std::vector<ReplayShot>& shots,
+                                                size_t index, float degrees);
+
+// Replaces (or adds) the "solution" of a level file's text, keeping the
+// rest of the text as it is.
+std::string WithSolution(const std::string& fileText, const std::vector<ReplayShot>& shots);
+
+}  // namespace automation

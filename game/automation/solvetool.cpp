@@ -1,0 +1,168 @@
+#include "game/automation/solvetool.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "content/levelfile.h"
+#include "engine/core/resources.h"
+#include "game/automation/forkpool.h"
+#include "game/automation/solver.h"
+
+namespace automation {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+std::optional<std::string> ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string Degrees(float d) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%.1f", d);
+  return b;
+}
+
+std::string Describe(const SolveReport& r) {
+  std::ostringstream s;
+  if (!r.error.empty()) return "FAILED: " + r.error;
+  if (!r.solved) {
+    s << "FAILED: no win found within " << std::min(r.budget, SolveOptions{}.maxShots) << " shots";
+  } else {
+    s << r.best.size() << (r.best.size() == 1 ? " shot" : " shots") << " of " << r.budget << " (" << r.stars
+      << (r.stars == 1 ? " star" : " stars") << ")";
+    char share[64];
+    std::snprintf(share, sizeof share, ", %.1f %% of %d first-shot aims win", r.firstShotShare * 100, r.firstShotAims);
+    s << share << ", aim window";
+    for (auto& b : r.best) s << " " << (b.windowCapped ? ">=" : "") << Degrees(b.window) << "\u00b0";
+    if (!r.threeStars()) s << " - three stars out of reach: give it at least " << r.best.size() + 3 << " shots";
+  }
+  s << (r.stability.stable ? ", stable" : ", UNSTABLE: " + r.stability.why);
+  char tail[96];
+  std::snprintf(tail, sizeof tail, " (%.1f s, %lld plays)", r.seconds, static_cast<long long>(r.simulations));
+  return s.str() + tail;
+}
+
+// The numbers a level file holds, as the file holds them.
+double Hundredths(float v) { return std::round(v * 100.0) / 100.0; }
+
+json ToJson(const SolveReport& r, const std::string& file, bool written) {
+  json shots = json::array();
+  for (auto& b : r.best)
+    shots.push_back({{"aim", {Hundredths(b.shot.aim.x), Hundredths(b.shot.aim.y)}},
+                     {"weapon", b.shot.weapon},
+                     {"hold", b.shot.hold},
+                     {"angle", b.angle},
+                     {"window", b.window},
+                     {"windowCapped", b.windowCapped}});
+  json j = {{"file", file},
+            {"mode", SaveKeys::ModeText(r.mode)},
+            {"level", r.level},
+            {"budget", r.budget},
+            {"solved", r.solved},
+            {"fewestShots", r.solved ? json(r.best.size()) : json(nullptr)},
+            {"stars", r.stars},
+            {"threeStars", r.threeStars()},
+            {"firstShotShare", r.firstShotShare},
+            {"firstShotAims", r.firstShotAims},
+            {"minWindow", r.minWindow()},
+            {"solution", shots},
+            {"stable", r.stability.stable},
+            {"maxMove", r.stability.maxMove},
+            {"seconds", r.seconds},
+            {"simulations", r.simulations},
+            {"simulationsPerSecond", r.seconds > 0 ? r.simulations / r.seconds : 0},
+            {"written", written}};
+  if (!r.error.empty()) j["error"] = r.error;
+  if (!r.stability.why.empty()) j["unstable"] = r.stability.why;
+  return j;
+}
+
+void Bar(size_t done, size_t total, const std::string& what, double fraction) {
+  constexpr int kWidth = 30;
+  double f = total ? (done + fraction) / total : 1;
+  int filled = static_cast<int>(kWidth * f);
+  std::fprintf(stderr, "\r\x1b[K[%s%s] %zu/%zu %s %3.0f %%", std::string(filled, '#').c_str(),
+               std::string(kWidth - filled, ' ').c_str(), done, total, what.c_str(), fraction * 100);
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+std::optional<std::pair<GameMode, int>> LevelOfPath(const std::string& path) {
+  fs::path p(path);
+  std::string stem = p.stem().string(), folder = p.parent_path().filename().string();
+  if (stem.empty() || stem.find_first_not_of("0123456789") != std::string::npos || stem.size() > 4) return std::nullopt;
+  for (GameMode m : {GameMode::Classic, GameMode::Hostage, GameMode::Nade, GameMode::FriendlyFire})
+    if (folder == levelfile::ModeFolder(m)) {
+      int n = std::stoi(stem);
+      if (n < 1 || n > SaveKeys::LevelCount(m)) return std::nullopt;
+      return std::make_pair(m, n);
+    }
+  return std::nullopt;
+}
+
+int SolveTool(const ToolOptions& o, std::ostream& out, std::ostream& err) {
+  struct Todo {
+    std::string file;
+    GameMode mode;
+    int level;
+    std::string text;
+  };
+  std::vector<Todo> todo;
+  for (auto& file : o.solve) {
+    auto which = LevelOfPath(file);
+    auto text = ReadText(file);
+    if (!which || !text) {
+      err << "solve: " << file << (which ? ": cannot be read\n" : ": not a level file (<mode>/NNN.json)\n");
+      return 2;
+    }
+    todo.push_back({file, which->first, which->second, *text});
+  }
+  SolveOptions so;
+  so.jobs = o.jobs > 0 ? o.jobs : AvailableCores();
+  bool bar = &err == &std::cerr && isatty(STDERR_FILENO);
+  json levels = json::array();
+  int failed = 0;
+  for (size_t i = 0; i < todo.size(); ++i) {
+    const Todo& t = todo[i];
+    // The file named wins over the data folder's copy of that level.
+    eng::Resources::RegisterText(levelfile::ResourcePath(t.mode, t.level), t.text);
+    std::string what = std::string(SaveKeys::ModeText(t.mode)) + " " + std::to_string(t.level);
+    auto r = SolveLevel(t.mode, t.level, so, [&](double f) {
+      if (bar) Bar(i, todo.size(), what, f);
+    });
+    bool written = false;
+    if (o.write && r.solved) {
+      std::vector<ReplayShot> shots;
+      for (auto& b : r.best) shots.push_back(b.shot);
+      std::ofstream file(t.file, std::ios::binary | std::ios::trunc);
+      file << WithSolution(t.text, shots);
+      written = static_cast<bool>(file);
+      if (!written) err << "solve: " << t.file << ": cannot be written\n";
+    }
+    failed += !(r.threeStars() && r.stability.stable);
+    if (bar) std::fputs("\r\x1b[K", stderr);
+    if (o.json) levels.push_back(ToJson(r, t.file, written));
+    else out << what << ": " << Describe(r) << (written ? " [written]" : "") << std::endl;
+  }
+  if (bar) Bar(todo.size(), todo.size(), "done", 0), std::fputs("\n", stderr);
+  if (o.json) out << json{{"levels", levels}, {"failed", failed}, {"jobs", so.jobs}}.dump() << std::endl;
+  return failed ? 1 : 0;
+}
+
+}  // namespace automation

@@ -1,0 +1,21 @@
+#pragma once
+// `ricochet --headless --solve LEVELFILE... [--json] [--write] [--jobs N]`:
+// the solver over level files, with a report per level.
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "game/automation/tools.h"
+#include "game/level/savekeys.h"
+
+namespace automation {
+
+// The mode and number of a level file from its path
+// (".../classic/007.json" is Classic 7).
+std::optional<std::pair<GameMode, int>> LevelOfPath(const std::string& path);
+
+// Exit code: 0 every level solved with three stars and stable, 1 not, 2 a
+// file that cannot be read or named.
+int SolveTool(const ToolOptions& o, std::ostream& out, std::ostream& err);
+
+}  // namespace automation

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "game/automation/session.h"
+#include "game/automation/solver.h"
+#include "game/automation/solvetool.h"
+#include "tests/game/automation/automation_fixture.h"
+
+using nlohmann::json;
+
+namespace {
+
+class Solver : public autotest::LevelScene {
+ protected:
+  automation::SolveOptions Quick() {
+    automation::SolveOptions o;
+    o.jobs = 2;  // through the worker processes
+    o.windowReach = 2;
+    return o;
+  }
+};
+
+// The enemy boxed in by walls on every side: no shot can reach it.
+std::string WalledInLevel() {
+  return R"({"shots": 4, "player": {"x": -8, "y": -4},
+  "walls": [{"x": 0, "y": -4.15, "w": 30, "h": 0.3, "look": "ground"},
+            {"x": 4.5, "y": -2, "w": 0.3, "h": 4.6, "look": "metal"}, {"x": 7.5, "y": -2, "w": 0.3, "h": 4.6, "look": "metal"},
+            {"x": 6, "y": 0.15, "w": 3.3, "h": 0.3, "look": "metal"}],
+  "enemies": [{"x": 6, "y": -4}]})";
+}
+
+// The open field with a crate held high above the ground: it is still
+// falling after the first second.
+std::string FallingCrateLevel() {
+  return R"({"shots": 4, "player": {"x": -8, "y": -4},
+  "walls": [{"x": 0, "y": -4.15, "w": 30, "h": 0.3, "look": "ground"}],
+  "boxes": [{"x": 0, "y": 7, "tag": "Box"}],
+  "enemies": [{"x": 6, "y": -4}]})";
+}
+
+TEST_F(Solver, FindsTheDirectShotWithAFairWindowAndStoresIt) {
+  WriteLevels({{"classic/001", autotest::OpenFieldLevel(4, "[]")}});
+  auto r = automation::SolveLevel(GameMode::Classic, 1, Quick());
+  ASSERT_TRUE(r.error.empty()) << r.error;
+  ASSERT_TRUE(r.solved);
+  ASSERT_EQ(r.best.size(), 1u);
+  EXPECT_EQ(r.stars, 3);
+  EXPECT_TRUE(r.threeStars());
+  EXPECT_TRUE(r.stability.stable) << r.stability.why;
+  // A man-sized target 14 units away is a few degrees wide.
+  EXPECT_GT(r.minWindow(), 1.0f);
+  EXPECT_GT(r.firstShotShare, 0.0);
+  EXPECT_LT(r.firstShotShare, 0.5);
+  EXPECT_GT(r.firstShotAims, 100);
+  EXPECT_GT(r.best[0].angle, -10);  // straight ahead, a little down or up
+  EXPECT_LT(r.best[0].angle, 10);
+
+  // Written into the file, it is what the level check plays, and it wins.
+  std::string text = autotest::OpenFieldLevel(4, "[]");
+  WriteLevels({{"classic/001", automation::WithSolution(text, {r.best[0].shot})}});
+  auto checks = automation::VerifyLevels({GameMode::Classic});
+  ASSERT_EQ(checks.size(), 1u);
+  EXPECT_TRUE(checks[0].passed()) << checks[0].error;
+}
+
+TEST_F(Solver, ReportsUnreachableAndRestlessLevels) {
+  WriteLevels({{"classic/001", WalledInLevel()}, {"classic/002", FallingCrateLevel()}});
+  auto walled = automation::SolveLevel(GameMode::Classic, 1, Quick());
+  EXPECT_TRUE(walled.error.empty());
+  EXPECT_FALSE(walled.solved);
+  EXPECT_TRUE(walled.best.empty());
+  EXPECT_EQ(walled.firstShotShare, 0);
+  EXPECT_TRUE(walled.stability.stable) << walled.stability.why;
+
+  auto still = automation::CheckStability(GameMode::Classic, 2);
+  EXPECT_FALSE(still.stable);
+  EXPECT_GT(still.maxMove, 0.05f);
+  EXPECT_NE(still.why.find("moved"), std::string::npos) << still.why;
+}
+
+TEST_F(Solver, ToolReportsJsonAndWritesTheFile) {
+  WriteLevels({{"classic/001", autotest::OpenFieldLevel(4, "[[-8, 7.5]]")}, {"classic/002", WalledInLevel()}});
+  automation::ToolOptions o;
+  o.solve = {(dataDir / "levels/classic/001.json").string(), (dataDir / "levels/classic/002.json").string()};
+  o.json = o.write = true;
+  o.jobs = 2;
+  std::ostringstream out, err;
+  EXPECT_EQ(automation::RunTool(o, out, err), 1) << "the walled-in level is not solved";
+  json report = json::parse(out.str());
+  ASSERT_EQ(report["levels"].size(), 2u);
+  auto& first = report["levels"][0];
+  EXPECT_EQ(first["fewestShots"], 1);
+  EXPECT_EQ(first["threeStars"], true);
+  EXPECT_EQ(first["written"], true);
+  EXPECT_GT(first["solution"][0]["window"].get<double>(), 1.0);
+  EXPECT_EQ(report["levels"][1]["solved"], false);
+  EXPECT_EQ(report["levels"][1]["written"], false);
+  EXPECT_EQ(report["failed"], 1);
+
+  std::ifstream in(dataDir / "levels/classic/001.json");
+  json file = json::parse(in);
+  ASSERT_EQ(file["solution"].size(), 1u);
+  for (int i : {0, 1}) EXPECT_NEAR(file["solution"][0][i].get<double>(), first["solution"][0]["aim"][i].get<double>(), 1e-6);
+  EXPECT_EQ(file["name"], "Open field") << "the rest of the file is kept";
+
+  o.solve = {(dataDir / "levels/notes.json").string()};
+  std::ostringstream bad, badErr;
+  EXPECT_EQ(automation::RunTool(o, bad, badErr), 2);
+  EXPECT_NE(badErr.str().find("not a level file"), std::string::npos) << badErr.str();
+}
+
+struct SolutionEdit {
+  const char* name;
+  std::string before;
+  std::vector<automation::ReplayShot> shots;
+  std::string after;
+};
+
+automation::ReplayShot Gun(float x, float y) {
+  automation::ReplayShot s;
+  s.aim = {x, y};
+  return s;
+}
+
+class SolutionText : public ::testing::TestWithParam<SolutionEdit> {};
+
+TEST_P(SolutionText, ReplacesOrAddsOnlyTheSolution) {
+  EXPECT_EQ(automation::WithSolution(GetParam().before, GetParam().shots), GetParam().after);
+}
+
+automation::ReplayShot Rocket() {
+  automation::ReplayShot s = Gun(1.255f, -2);
+  s.weapon = 1;
+  return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SolutionText,
+    ::testing::Values(
+        SolutionEdit{"Replaced", "{\"shots\": 4,\n  \"solution\": [[1, 2], [3, 4]]\n}", {Gun(-0.994f, 5.376f)},
+                     "{\"shots\": 4,\n  \"solution\": [[-0.99, 5.38]]\n}"},
+        SolutionEdit{"Added", "{\"shots\": 4\n}\n", {Gun(2, 3), Gun(-1.5f, 0)},
+                     "{\"shots\": 4,\n  \"solution\": [[2, 3], [-1.5, 0]]\n}\n"},
+        SolutionEdit{"WeaponShotAsObject", "{\"solution\": []}", {Rocket()},
+                     "{\"solution\": [{\"weapon\": \"bazooka\", \"aim\": [1.25, -2], \"hold\": 0.05}]}"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LevelOfPath, ModeFolderAndNumber) {
+  using P = std::optional<std::pair<GameMode, int>>;
+  EXPECT_EQ(automation::LevelOfPath("data/levels/classic/007.json"), P({GameMode::Classic, 7}));
+  EXPECT_EQ(automation::LevelOfPath("/x/friendlyfire/032.json"), P({GameMode::FriendlyFire, 32}));
+  EXPECT_EQ(automation::LevelOfPath("/x/hostage/033.json"), std::nullopt) << "beyond the mode's levels";
+  EXPECT_EQ(automation::LevelOfPath("/x/classic/000.json"), std::nullopt);
+  EXPECT_EQ(automation::LevelOfPath("/x/arcade/001.json"), std::nullopt);
+  EXPECT_EQ(automation::LevelOfPath("/x/classic/first.json"), std::nullopt);
+}
+
+}  // namespace
