@@ -36,7 +36,9 @@ using KeySet = std::unordered_set<std::string, KeyHash, KeyEq>;
 
 uint64_t g_calls = 0;
 
-enum class Mode { Closed, Disk, MemoryByChoice, MemoryFallback };
+// ReadOnly: the store on disk could be read but not written (a read-only
+// folder, a full disk); its values are shown and changes stay in memory.
+enum class Mode { Closed, Disk, ReadOnly, MemoryByChoice, MemoryFallback };
 
 struct State {
   Mode mode = Mode::Closed;
@@ -181,6 +183,51 @@ bool LoadValue(sqlite3_stmt* st, Value* out) {
   }
 }
 
+constexpr int kOpenBusyMs = 2000;
+constexpr int kSaveBusyMs = 50;
+
+// Every row of the prefs table into *values; rows this game cannot read are
+// counted in *skipped.
+Attempt ReadValues(sqlite3* db, ValueMap* values, int* skipped) {
+  sqlite3_stmt* st = nullptr;
+  int rc = Prepare(db, "SELECT key, value FROM prefs", &st);
+  if (rc != SQLITE_OK) {
+    // A table of another shape under our name: not a store this game wrote.
+    Outcome o = (rc & 0xff) == SQLITE_ERROR || MeansDamaged(rc) ? Outcome::Damaged : Outcome::Unavailable;
+    return Fail(o, db, rc, "not a saved store of this game");
+  }
+  for (;;) {
+    ++g_calls;
+    rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW) break;
+    const unsigned char* k = sqlite3_column_text(st, 0);
+    std::string key(k ? reinterpret_cast<const char*>(k) : "", static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+    Value v;
+    if (LoadValue(st, &v))
+      values->insert_or_assign(std::move(key), std::move(v));
+    else
+      ++*skipped;
+  }
+  sqlite3_finalize(st);
+  return rc == SQLITE_DONE ? Attempt{} : FailFor(db, rc, nullptr);
+}
+
+void WarnSkipped(const std::string& path, int skipped) {
+  if (skipped > 0)
+    Debug::LogWarning(
+        Concat("PlayerPrefs: ", path, " holds ", skipped, " value(s) this game cannot read; they were left out"));
+}
+
+// A path as the path part of a file: URI.
+std::string UriPath(const std::string& path) {
+  std::string out;
+  for (char c : path) {
+    if (c == '%' || c == '?' || c == '#') out += Concat("%", "0123456789ABCDEF"[(c >> 4) & 15], "0123456789ABCDEF"[c & 15]);
+    else out += c;
+  }
+  return out;
+}
+
 Attempt TryOpen(State& s, const std::string& path) {
   sqlite3* db = nullptr;
   ++g_calls;
@@ -203,7 +250,7 @@ Attempt TryOpen(State& s, const std::string& path) {
     return a;
   };
   // Another copy of the game may be writing; wait for it a little.
-  sqlite3_busy_timeout(db, 2000);
+  sqlite3_busy_timeout(db, kOpenBusyMs);
 
   std::string mode;
   rc = RunAll(db, "PRAGMA journal_mode=WAL", &mode);
@@ -228,29 +275,9 @@ Attempt TryOpen(State& s, const std::string& path) {
   rc = Exec(db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID");
   if (rc != SQLITE_OK) return bail(FailFor(db, rc, nullptr));
 
-  sqlite3_stmt* st = nullptr;
-  rc = Prepare(db, "SELECT key, value FROM prefs", &st);
-  if (rc != SQLITE_OK) {
-    // A table of another shape under our name: not a store this game wrote.
-    Outcome o = (rc & 0xff) == SQLITE_ERROR || MeansDamaged(rc) ? Outcome::Damaged : Outcome::Unavailable;
-    return bail(Fail(o, db, rc, "not a saved store of this game"));
-  }
   ValueMap values;
   int skipped = 0;
-  for (;;) {
-    ++g_calls;
-    rc = sqlite3_step(st);
-    if (rc != SQLITE_ROW) break;
-    const unsigned char* k = sqlite3_column_text(st, 0);
-    std::string key(k ? reinterpret_cast<const char*>(k) : "", static_cast<size_t>(sqlite3_column_bytes(st, 0)));
-    Value v;
-    if (LoadValue(st, &v))
-      values.insert_or_assign(std::move(key), std::move(v));
-    else
-      ++skipped;
-  }
-  sqlite3_finalize(st);
-  if (rc != SQLITE_DONE) return bail(FailFor(db, rc, nullptr));
+  if (Attempt a = ReadValues(db, &values, &skipped); a.outcome != Outcome::Ok) return bail(a);
 
   s.db = db;
   struct {
@@ -271,11 +298,36 @@ Attempt TryOpen(State& s, const std::string& path) {
   if (mode != "wal")
     Debug::LogWarning(Concat("PlayerPrefs: ", path, " cannot use write-ahead logging here (journal mode ", mode,
                              "); saving still works, a little slower"));
-  if (skipped > 0)
-    Debug::LogWarning(
-        Concat("PlayerPrefs: ", path, " holds ", skipped, " value(s) this game cannot read; they were left out"));
+  WarnSkipped(path, skipped);
   s.values = std::move(values);
+  // Opening may wait for another copy of the game; a save happens during
+  // play and must not hold up a frame: when the store is busy it fails at
+  // once and the next save tries again.
+  sqlite3_busy_timeout(db, kSaveBusyMs);
   return {};
+}
+
+// The store opened only for reading, when it cannot be written here. Without
+// write access SQLite may not be able to make the files that write-ahead
+// logging shares between readers, so it is read as a plain file then.
+Attempt TryOpenReadOnly(State& s, const std::string& path) {
+  Attempt last;
+  for (bool immutable : {false, true}) {
+    sqlite3* db = nullptr;
+    ++g_calls;
+    std::string name = immutable ? "file:" + UriPath(path) + "?immutable=1" : path;
+    int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    ValueMap values;
+    int skipped = 0;
+    last = rc == SQLITE_OK ? ReadValues(db, &values, &skipped) : Fail(Outcome::Unavailable, db, rc, nullptr);
+    if (last.outcome == Outcome::Ok) {
+      WarnSkipped(path, skipped);
+      s.values = std::move(values);
+    }
+    sqlite3_close(db);
+    if (last.outcome == Outcome::Ok) return last;
+  }
+  return last;
 }
 
 // --- saving ------------------------------------------------------------------
@@ -414,7 +466,9 @@ bool PlayerPrefs::Save() {
   }
   if (!s.db) {
     if (!s.warnedNotSaved)
-      Debug::LogWarning("PlayerPrefs: no saved store is open; changes are kept for this session only");
+      Debug::LogWarning(s.mode == Mode::ReadOnly
+                            ? "PlayerPrefs: the saved store can only be read here; changes are kept for this session only"
+                            : "PlayerPrefs: no saved store is open; changes are kept for this session only");
     s.warnedNotSaved = true;
     return false;
   }
@@ -480,6 +534,13 @@ bool PlayerPrefs::Open(const std::string& dir) {
     Debug::LogError(Concat("PlayerPrefs: the saved store ", path, " is damaged (", a.reason, "); it was moved to ",
                            moved.newPath, " and the game starts from defaults"));
     a = TryOpen(s, path);
+  }
+  if (a.outcome == Outcome::Unavailable && FileExists(path) && TryOpenReadOnly(s, path).outcome == Outcome::Ok) {
+    Debug::LogError(Concat("PlayerPrefs: the saved store ", path, " cannot be written here (", a.reason,
+                           "); your progress is shown, but progress cannot be saved this session"));
+    s.mode = Mode::ReadOnly;
+    s.path = path;
+    return false;
   }
   if (a.outcome != Outcome::Ok) {
     Debug::LogError(Concat("PlayerPrefs: cannot use the saved store ", path, " (", a.reason,

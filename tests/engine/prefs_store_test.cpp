@@ -255,6 +255,48 @@ TEST_F(PrefsStore, AFailedSaveWritesNothingAndKeepsTheChangesForTheNextSave) {
   EXPECT_EQ(PlayerPrefs::GetInt("b"), 2);
 }
 
+// A store that can be read but not written (a read-only folder, a full
+// disk: SQLite cannot make its shared-memory file) shows the progress it
+// holds and says it cannot save, instead of starting from defaults.
+TEST_F(PrefsStore, AStoreThatCannotBeWrittenIsShownAndLeftAlone) {
+  PlayerPrefs::SetInt("Coins", 120);
+  PlayerPrefs::SetString("Name", "Ann");
+  PlayerPrefs::Close();
+  for (const char* blocker : {"prefs.db-shm", "prefs.db-wal"}) std::filesystem::create_directory(dir / blocker);
+  PlayerPrefs::ResetForTesting();
+  log.Clear();
+  EXPECT_FALSE(PlayerPrefs::Open(dir.path()));
+  EXPECT_FALSE(PlayerPrefs::IsPersistent());
+  EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 120);
+  EXPECT_EQ(PlayerPrefs::GetString("Name"), "Ann");
+  EXPECT_TRUE(log.Contains("your progress is shown, but progress cannot be saved this session")) << log.texts()[0];
+  PlayerPrefs::SetInt("Coins", 5);
+  EXPECT_FALSE(PlayerPrefs::Save());
+  EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 5);
+  PlayerPrefs::Close();
+  EXPECT_TRUE(prefs_testing::FilesWith(dir.path(), "damaged").empty());
+
+  for (const char* blocker : {"prefs.db-shm", "prefs.db-wal"}) std::filesystem::remove(dir / blocker);
+  Reopen();
+  EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 120);
+}
+
+// Another process holding the store: a save gives up at once, keeps the
+// changes, and the next save after the lock is gone writes them.
+TEST_F(PrefsStore, ALockedStoreFailsTheSaveAndTheNextSaveWrites) {
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(db().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  PlayerPrefs::SetInt("Stars", 3);
+  EXPECT_FALSE(PlayerPrefs::Save());
+  EXPECT_TRUE(log.Contains("the changes are kept and the next save tries again"));
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_TRUE(PlayerPrefs::Save());
+  Reopen();
+  EXPECT_EQ(PlayerPrefs::GetInt("Stars"), 3);
+}
+
 TEST_F(PrefsStore, ReadsAndIdleSavesNeverReachSqlite) {
   PlayerPrefs::SetInt("n", 1);
   PlayerPrefs::SetString("s", "t");
