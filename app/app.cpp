@@ -179,6 +179,7 @@ int Run(const Options& o, const std::string& program) {
 
   std::string dataDir = o.dataDir.empty() ? (tool ? std::string() : UserDirs::Data()) : o.dataDir;
   std::string configDir = o.configDir.empty() ? UserDirs::Config() : o.configDir;
+  Debug::SetStderrLevel(o.verbose ? LogType::Log : LogType::Warning);
   if (!dataDir.empty()) Debug::OpenLogFile(dataDir);
   Debug::Log(VersionText() + (o.headless ? " (headless)" : ""));
 

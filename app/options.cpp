@@ -68,6 +68,11 @@ std::vector<Flag>& Table() {
       {"--game-data", "DIR", "the game's data folder (levels, texts)", [](Options& o, const std::string& v) {
          return NotEmpty(v, o.gameDataDir);
        }},
+      {"--verbose", "", "print every log line on standard error (by default only warnings and errors; the log file has them all)",
+       [](Options& o, const std::string&) {
+         o.verbose = true;
+         return std::string();
+       }},
       {"--lang", "cn|en", "language of the texts", [](Options& o, const std::string& v) {
          if (v != "cn" && v != "en") return "expects cn or en, not '" + v + "'";
          o.lang = v;

@@ -14,6 +14,7 @@ namespace app {
 
 struct Options {
   bool headless = false;
+  bool verbose = false;  // every log line on standard error, not only warnings and errors
   int64_t frames = -1;   // stop after this many frames; -1 = no bound
   double seconds = -1;   // stop after this much frame time; -1 = no bound
   std::string screenshot;

@@ -15,6 +15,7 @@ struct LogState {
   std::vector<std::pair<int, Debug::Sink>> sinks;
   int nextId = 1;
   bool echo = true;
+  LogType echoLeast = LogType::Log;
   std::ofstream file;
   std::string filePath;
   int64_t maxBytes = 0;
@@ -50,7 +51,7 @@ void Debug::Write(LogType type, std::string_view text, const Object* context) {
   std::vector<Sink> sinks;
   {
     std::lock_guard lock(s.mutex);
-    if (s.echo) std::fprintf(stderr, "[%s] %s\n", LevelName(type), line.text.c_str());
+    if (s.echo && type >= s.echoLeast) std::fprintf(stderr, "[%s] %s\n", LevelName(type), line.text.c_str());
     if (s.file.is_open()) {
       s.file << '[' << LevelName(type) << "] " << line.text << '\n';
       s.file.flush();
@@ -82,6 +83,11 @@ void Debug::RemoveSink(int id) {
 void Debug::SetEchoToStderr(bool on) {
   std::lock_guard lock(State().mutex);
   State().echo = on;
+}
+
+void Debug::SetStderrLevel(LogType least) {
+  std::lock_guard lock(State().mutex);
+  State().echoLeast = least;
 }
 
 void Debug::OpenLogFile(const std::string& dir, int64_t maxBytes) {

@@ -67,6 +67,9 @@ class Debug {
 
   // Standard error echo (on by default; tests turn it off to stay quiet).
   static void SetEchoToStderr(bool on);
+  // The least level echoed there (everything to start with); sinks and the
+  // log file still get every line.
+  static void SetStderrLevel(LogType least);
   // A log file in `dir` that rotates once it grows past `maxBytes` (keeps one old file).
   static void OpenLogFile(const std::string& dir, int64_t maxBytes = 1 << 20);
   static void CloseLogFile();

@@ -316,7 +316,9 @@ bool ADCensor::IsWorkDay() {
     if (it != specialDayLists->end()) list = &it->second;
     else if (YearsWithoutCalendar().insert(d.year).second)
       eng::Debug::LogWarning(eng::Concat("No holiday calendar for ", d.year,
-                                         "; its work days are decided by the hour and weekday alone"));
+                                         ": its public holidays count as ordinary days (the weekday and hour decide), so "
+                                         "ads held back on work days are held back on those holidays too; add data/holidays/",
+                                         d.year, ".json to set them (see data/holidays/README.md)"));
   }
   if (list)
     if (const SpecialDay* entry = list->FindInfo(d)) return !IsFreeTime(d) && !entry->holiday;

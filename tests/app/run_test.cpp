@@ -134,3 +134,21 @@ TEST(AppRun, BadFlagsAndInformationFlags) {
     EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
   }
 }
+
+// The console carries warnings and errors; every line, information too, is
+// in the log file, and on the console with --verbose.
+TEST(AppRun, ConsoleShowsWarningsUnlessVerbose) {
+  TempDir t;
+  std::string dirs = " --data-dir " + (t.path / "data").string() + " --config " + (t.path / "config").string();
+  // A level start logs information lines ("maxNumberOfShoot...").
+  auto quiet = RunGame("--headless --frames 30 --mode Classic --level 1" + dirs);
+  ASSERT_EQ(quiet.code, 0) << quiet.output;
+  EXPECT_EQ(quiet.output.find("[info]"), std::string::npos) << quiet.output;
+  std::string log = Slurp(t.path / "data" / "ricochet.log");
+  EXPECT_NE(log.find("[info] ricochet "), std::string::npos);
+  EXPECT_NE(log.find("[info] maxNumberOfShoot"), std::string::npos) << "the log file keeps every line";
+
+  auto verbose = RunGame("--headless --frames 30 --mode Classic --level 1 --verbose" + dirs);
+  ASSERT_EQ(verbose.code, 0) << verbose.output;
+  EXPECT_NE(verbose.output.find("[info] maxNumberOfShoot"), std::string::npos) << verbose.output;
+}

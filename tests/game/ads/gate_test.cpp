@@ -231,6 +231,7 @@ TEST_F(GateTest, YearWithoutCalendarFallsBackToHourAndWeekdayAndSaysSoOnce) {
   At(Beijing(2026, 3, 7, 10));  // a Saturday
   EXPECT_TRUE(ADCensor::CanShowCustom(true));
   EXPECT_EQ(h.log.Count("No holiday calendar for 2026"), 1);
+  EXPECT_TRUE(h.log.Contains("add data/holidays/2026.json")) << "the line says how to add the year";
 }
 
 TEST_F(GateTest, CalendarFilesInTheDataFolderAddAndReplaceYears) {
