@@ -312,8 +312,20 @@ Rigidbody2D* PhysicsWorld::ResolveBody(const Collider2D* c) const {
   return nullptr;
 }
 
+namespace {
+// What rests on a shape must notice when the shape goes (a trapdoor removed
+// under sleeping bodies); `only` limits it to the contacts of one fixture.
+void WakeTouching(b2Body* body, const b2Fixture* only = nullptr) {
+  for (b2ContactEdge* ce = body->GetContactList(); ce; ce = ce->next)
+    if (!only || ce->contact->GetFixtureA() == only || ce->contact->GetFixtureB() == only) ce->other->SetAwake(true);
+}
+}  // namespace
+
 void PhysicsWorld::DestroyFixtures(ColliderRecord& r) {
-  for (b2Fixture* f : r.fixtures) f->GetBody()->DestroyFixture(f);
+  for (b2Fixture* f : r.fixtures) {
+    WakeTouching(f->GetBody(), f);
+    f->GetBody()->DestroyFixture(f);
+  }
   r.fixtures.clear();
 }
 
@@ -587,6 +599,7 @@ void PhysicsWorld::Purge() {
   // fixtures and joints; the records those point at are still alive here.
   for (auto& b : bodies_)
     if (b->dead && b->body) {
+      WakeTouching(b->body);
       world_.DestroyBody(b->body);
       b->body = nullptr;
     }

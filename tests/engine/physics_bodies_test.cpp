@@ -446,3 +446,25 @@ TEST(PhysicsFaults, NonFiniteBodyAndSlowStepReachTheHandler) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sleeping body notices when the floor under it is destroyed, whether the
+// floor is a shape of the world or has a body of its own.
+TEST(PhysicsBodies, RemovingTheGroundWakesWhatSleepsOnIt) {
+  for (bool groundHasBody : {false, true}) {
+    eng::testing::Harness h(kStep);
+    GameObject* ground = StaticBox("Ground", {0, 0}, {4, 0.5f});
+    if (groundHasBody) ground->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Static);
+    GameObject* box = Ball("Box", {0, 0.6f}, 0.3f, {0, 0}, 1);
+    h.Advance(3);
+    auto* rb = box->GetComponent<Rigidbody2D>();
+    ASSERT_TRUE(rb->IsSleeping()) << "at rest";
+    float restY = box->transform()->position().y;
+    Destroy(ground);
+    h.Advance(0.5f);
+    EXPECT_LT(box->transform()->position().y, restY - 0.5f) << (groundHasBody ? "own body" : "world shape");
+  }
+}
+
+}  // namespace

@@ -15,7 +15,9 @@ TEST(LevelSolver, DISABLED_Probe) {
   const char* what = std::getenv("RICOCHET_SOLVE");
   std::string w = what ? what : "classic/1";
   auto slash = w.find('/');
-  GameMode mode = w.substr(0, slash) == "hostage" ? GameMode::Hostage : GameMode::Classic;
+  GameMode mode = GameMode::Classic;
+  for (GameMode m : {GameMode::Classic, GameMode::Hostage, GameMode::Nade, GameMode::FriendlyFire})
+    if (w.substr(0, slash) == levelfile::ModeFolder(m)) mode = m;
   int level = std::atoi(w.c_str() + slash + 1);
   shipped::Play p;
   bool opened = p.Open(mode, level);
