@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
 #include "app/desktop.h"
 #include "app/stopsignal.h"
@@ -23,6 +24,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
+#include "engine/prefs/folderlock.h"
 #include "engine/prefs/playerprefs.h"
 #include "engine/prefs/settings.h"
 #include "engine/prefs/userdirs.h"
@@ -179,6 +181,17 @@ int Run(const Options& o, const std::string& program) {
 
   std::string dataDir = o.dataDir.empty() ? (tool ? std::string() : UserDirs::Data()) : o.dataDir;
   std::string configDir = o.configDir.empty() ? UserDirs::Config() : o.configDir;
+  // One copy of the game per data folder, held until the store is closed; a
+  // second copy leaves without touching the folder (log file included).
+  std::unique_ptr<FolderLock> folderLock;
+  if (!dataDir.empty()) {
+    std::string why;
+    folderLock = FolderLock::Acquire(dataDir, why);
+    if (!folderLock) {
+      std::fprintf(stderr, "%s: %s\n", program.c_str(), why.c_str());
+      return 1;
+    }
+  }
   Debug::SetStderrLevel(o.verbose ? LogType::Log : LogType::Warning);
   if (!dataDir.empty()) Debug::OpenLogFile(dataDir);
   Debug::Log(VersionText() + (o.headless ? " (headless)" : ""));

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "engine/prefs/folderlock.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -151,4 +153,36 @@ TEST(AppRun, ConsoleShowsWarningsUnlessVerbose) {
   auto verbose = RunGame("--headless --frames 30 --mode Classic --level 1 --verbose" + dirs);
   ASSERT_EQ(verbose.code, 0) << verbose.output;
   EXPECT_NE(verbose.output.find("[info] maxNumberOfShoot"), std::string::npos) << verbose.output;
+}
+
+// A second copy of the game on a data folder that a running copy holds
+// leaves at once and writes nothing there; a tool run, on its own store in
+// memory, is not held back.
+TEST(AppRun, SecondCopyOnTheSameDataFolderIsRefused) {
+  TempDir t;
+  fs::path data = t.path / "data";
+  std::string dirs = " --data-dir " + data.string() + " --config " + (t.path / "config").string();
+  auto first = RunGame("--headless --frames 1" + dirs);
+  ASSERT_EQ(first.code, 0) << first.output;
+  auto storeBefore = fs::last_write_time(data / "prefs.db");
+  auto logBefore = Slurp(data / "ricochet.log");
+
+  // This test process plays the first copy: it holds the folder's lock.
+  std::string error;
+  auto held = eng::FolderLock::Acquire(data.string(), error);
+  ASSERT_TRUE(held) << error;
+  auto second = RunGame("--headless --frames 1" + dirs);
+  EXPECT_EQ(second.code, 1);
+  EXPECT_NE(second.output.find("the game is already running with the data folder " + data.string()), std::string::npos)
+      << second.output;
+  EXPECT_EQ(fs::last_write_time(data / "prefs.db"), storeBefore);
+  EXPECT_EQ(Slurp(data / "ricochet.log"), logBefore);
+
+  auto tool = RunGame("--headless --verify-levels Hostage --config " + (t.path / "config").string(),
+                      "RICOCHET_DATA_DIR=" + data.string());
+  EXPECT_EQ(tool.code, 0) << tool.output;
+
+  held.reset();  // the first copy quits
+  auto again = RunGame("--headless --frames 1" + dirs);
+  EXPECT_EQ(again.code, 0) << again.output;
 }
