@@ -33,7 +33,7 @@
 #include "engine/host/desktophost.h"
 #include "engine/host/hostbridge.h"
 #include "game/ads/desktopads.h"
-#include "game/automation/tools.h"
+#include "automation/tools.h"
 #include "game/localization/chinesecharcterextractor.h"
 #include "game/localization/languageselector.h"
 #include "tools/debugdraw/compositeauthoring.h"

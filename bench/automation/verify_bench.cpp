@@ -12,8 +12,8 @@
 #include "engine/core/runtime.h"
 #include "engine/prefs/playerprefs.h"
 #include "engine/render/screen.h"
-#include "game/automation/replay.h"
-#include "game/automation/session.h"
+#include "automation/replay.h"
+#include "automation/session.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include "engine/automation/scriptrunner.h"
 #include "engine/core/gameobject.h"
 #include "engine/physics/rigidbody2d.h"
-#include "game/automation/forkpool.h"
-#include "game/automation/levelwatch.h"
-#include "game/automation/replay.h"
-#include "game/automation/session.h"
-#include "game/automation/tools.h"
+#include "automation/forkpool.h"
+#include "automation/levelwatch.h"
+#include "automation/replay.h"
+#include "automation/session.h"
+#include "automation/tools.h"
 #include "tests/game/automation/automation_fixture.h"
 
 using automation::Replay;

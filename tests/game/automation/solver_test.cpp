@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/automation/session.h"
-#include "game/automation/solver.h"
-#include "game/automation/solvetool.h"
+#include "automation/session.h"
+#include "automation/solver.h"
+#include "automation/solvetool.h"
 #include "tests/game/automation/automation_fixture.h"
 
 using nlohmann::json;

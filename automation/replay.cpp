@@ -1,4 +1,4 @@
-#include "game/automation/replay.h"
+#include "automation/replay.h"
 
 #include <cmath>
 #include <cstdio>

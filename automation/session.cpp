@@ -1,4 +1,4 @@
-#include "game/automation/session.h"
+#include "automation/session.h"
 
 #include <algorithm>
 #include <chrono>
@@ -19,8 +19,8 @@
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/prefs/playerprefs.h"
-#include "game/automation/forkpool.h"
-#include "game/automation/levelwatch.h"
+#include "automation/forkpool.h"
+#include "automation/levelwatch.h"
 #include "game/level/gamemanager.h"
 #include "game/menu/chapterpanelmanager.h"
 #include "game/weapons/bullet.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/automation/replay.h"
+#include "automation/replay.h"
 
 namespace automation {
 

@@ -1,4 +1,4 @@
-#include "game/automation/tools.h"
+#include "automation/tools.h"
 
 #include <unistd.h>
 
@@ -14,10 +14,10 @@
 #include "engine/automation/scriptrunner.h"
 #include "engine/core/debug.h"
 #include "engine/input/input.h"
-#include "game/automation/forkpool.h"
-#include "game/automation/levelwatch.h"
-#include "game/automation/session.h"
-#include "game/automation/solvetool.h"
+#include "automation/forkpool.h"
+#include "automation/levelwatch.h"
+#include "automation/session.h"
+#include "automation/solvetool.h"
 
 namespace automation {
 

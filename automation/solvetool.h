@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "game/automation/tools.h"
+#include "automation/tools.h"
 #include "game/level/savekeys.h"
 
 namespace automation {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/automation/replay.h"
+#include "automation/replay.h"
 
 namespace automation {
 

@@ -1,4 +1,4 @@
-#include "game/automation/forkpool.h"
+#include "automation/forkpool.h"
 
 #include <poll.h>
 #include <sched.h>

@@ -1,4 +1,4 @@
-#include "game/automation/solver.h"
+#include "automation/solver.h"
 
 #include <algorithm>
 #include <chrono>
@@ -15,9 +15,9 @@
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody2d.h"
-#include "game/automation/forkpool.h"
-#include "game/automation/levelwatch.h"
-#include "game/automation/session.h"
+#include "automation/forkpool.h"
+#include "automation/levelwatch.h"
+#include "automation/session.h"
 #include "game/level/gamemanager.h"
 #include "game/weapons/bazooka.h"
 #include "game/weapons/nadeweapon.h"

@@ -13,7 +13,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/math/vector2.h"
-#include "game/automation/replay.h"
+#include "automation/replay.h"
 
 class GameManager;
 class ChangeWeapon;

@@ -1,4 +1,4 @@
-#include "game/automation/levelwatch.h"
+#include "automation/levelwatch.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "game/automation/solvetool.h"
+#include "automation/solvetool.h"
 
 #include <unistd.h>
 
@@ -13,8 +13,8 @@
 
 #include "content/levelfile.h"
 #include "engine/core/resources.h"
-#include "game/automation/forkpool.h"
-#include "game/automation/solver.h"
+#include "automation/forkpool.h"
+#include "automation/solver.h"
 
 namespace automation {
 
