@@ -21,7 +21,7 @@ configure_file(${CMAKE_SOURCE_DIR}/dist/ricochet.metainfo.xml.in ${dist}/${RICOC
 
 add_executable(ricochet_icons ${CMAKE_SOURCE_DIR}/dist/ricochet_icons.cpp)
 target_include_directories(ricochet_icons PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(ricochet_icons PRIVATE game)
+target_link_libraries(ricochet_icons PRIVATE content)
 set(icon_files)
 foreach(size 48x48 128x128 256x256)
   list(APPEND icon_files ${dist}/icons/${size}/apps/${RICOCHET_APP_ID}.png)
