@@ -9,6 +9,7 @@
 #include "engine/core/gameobject.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
+#include "engine/prefs/playerprefs.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
 #include "engine/time/time.h"
@@ -168,6 +169,8 @@ void LevelWatch::BeforeUpdate() {
   pressFrame_ = -1;
   noted_ = false;
   levelHash_.clear();
+  rockets_ = eng::PlayerPrefs::GetInt(SaveKeys::kBazookaCurrentAmmo, 0);
+  grenades_ = eng::PlayerPrefs::GetInt(SaveKeys::kCurrentNadeNumber, 0);
   if (GameManager* gm = CurrentGameManager(); gm && id) {
     mode_ = gm->CurrentMode();
     level_ = gm->CurrentLevelNumber();
@@ -178,12 +181,15 @@ void LevelWatch::BeforeUpdate() {
 void LevelWatch::EndFrame() {
   GameManager* gm = CurrentGameManager();
   if (!levelId_ || !gm || outcome_) return;
-  if (InputManager::wasLeftMouseButtonPressed) pressFrame_ = levelFrame_;
+  if (InputManager::wasLeftMouseButtonPressed) {
+    pressFrame_ = levelFrame_;
+    ChangeWeapon* changer = PlayerWeaponChanger();
+    pressWeapon_ = changer ? changer->currentWeaponIndex : 0;
+  }
   if (InputManager::wasLeftMouseButtonReleased && !TouchUI::IsPointerOverUI() && gm->RaycastForCanFire()) {
     ReplayShot s;
     s.frame = levelFrame_;
-    ChangeWeapon* changer = PlayerWeaponChanger();
-    s.weapon = changer ? changer->currentWeaponIndex : 0;
+    s.weapon = pressWeapon_;
     Vector2 screen = InputManager::MousePosition;
     s.aim = noted_ && screen.x == notedScreen_.x && screen.y == notedScreen_.y ? notedWorld_ : ExactWorldAim(screen);
     int64_t held = pressFrame_ >= 0 ? levelFrame_ - pressFrame_ : 0;
@@ -217,6 +223,8 @@ Replay LevelWatch::CurrentReplay() const {
   r.level = level_ > 0 ? level_ : 1;
   r.levelFile = levelfile::ResourcePath(mode_, r.level) + ".json";
   r.levelHash = levelHash_;
+  r.rockets = rockets_;
+  r.grenades = grenades_;
   r.shots = shots_;
   r.recorded = outcome_;
   return r;

@@ -72,6 +72,10 @@ class LevelWatch : public eng::Subsystem {
   GameMode mode_ = GameMode::Classic;
   int level_ = 0;
   int64_t pressFrame_ = -1;
+  // The weapon in hand at the press: the bazooka and the thrower hand the
+  // arm back to the gun on the release itself.
+  int32_t pressWeapon_ = 0;
+  int32_t rockets_ = 0, grenades_ = 0;  // in stock as the level began
   std::vector<ReplayShot> shots_;
   std::optional<Outcome> outcome_;
   bool reported_ = false;

@@ -122,6 +122,8 @@ json ReplayToJson(const Replay& r) {
             {"levelHash", r.levelHash},
             {"frameTime", Tidy(r.frameTime)},
             {"seed", r.seed},
+            {"rockets", r.rockets},
+            {"grenades", r.grenades},
             {"shots", shots}};
   if (r.recorded) j["recorded"] = OutcomeToJson(*r.recorded);
   return j;
@@ -145,7 +147,8 @@ std::optional<Replay> ReplayFromJson(const json& j, std::string& error) {
   }
   // Below a tenth of a millisecond a frame time only risks dividing by nothing.
   if (!eng::ReadNumber(j, "frameTime", 1e-4, 0.25, r.frameTime, error) ||
-      !eng::ReadWhole(j, "seed", INT32_MIN, INT32_MAX, r.seed, error))
+      !eng::ReadWhole(j, "seed", INT32_MIN, INT32_MAX, r.seed, error) ||
+      !eng::ReadWhole(j, "rockets", 0, 9999, r.rockets, error) || !eng::ReadWhole(j, "grenades", 0, 9999, r.grenades, error))
     return std::nullopt;
   for (const char* key : {"version", "levelFile", "levelHash"})
     if (j.contains(key) && !j[key].is_string()) {

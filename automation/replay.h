@@ -5,7 +5,7 @@
 //
 //   {"replay": 1, "version": "0.1.0", "mode": "Classic", "level": 3,
 //    "levelFile": "levels/classic/003.json", "levelHash": "fnv1a64:...",
-//    "frameTime": 0.016666668, "seed": 1,
+//    "frameTime": 0.016666668, "seed": 1, "rockets": 0, "grenades": 0,
 //    "shots": [{"frame": 95, "weapon": "gun", "aim": [4.5, -2], "hold": 0.1}],
 //    "recorded": {"outcome": "won", "shots": 1, "stars": 2, "frames": 290,
 //                 "physicsHash": "..."}}
@@ -65,6 +65,9 @@ struct Replay {
   std::string levelHash;
   float frameTime = kFrameTime;
   int32_t seed = kReplaySeed;
+  // Rockets and grenades in stock when the level began (they live in the
+  // saved store, which a tool run starts empty).
+  int32_t rockets = 0, grenades = 0;
   std::vector<ReplayShot> shots;
   std::optional<Outcome> recorded;
 };

@@ -74,6 +74,8 @@ bool StartLevel(GameMode mode, int level, std::string& error, const StartOptions
   eng::Random::Seed(o.seed);
   LevelWatch& watch = LevelWatch::Get();
   SaveKeys::WriteSelection(mode, level);
+  if (o.rockets) eng::PlayerPrefs::SetInt(SaveKeys::kBazookaCurrentAmmo, *o.rockets);
+  if (o.grenades) eng::PlayerPrefs::SetInt(SaveKeys::kCurrentNadeNumber, *o.grenades);
   eng::SceneManager::LoadSceneNow(kLevelScene);
   for (int i = 0; i < kMaxLoadFrames && !watch.inLevel(); ++i) eng::Runtime::Get().Frame(o.frameTime);
   GameManager* gm = CurrentGameManager();
@@ -155,6 +157,8 @@ std::optional<ReplayResult> PlayReplay(const Replay& replay, std::string& error)
   StartOptions o;
   o.frameTime = replay.frameTime;
   o.seed = replay.seed;
+  o.rockets = replay.rockets;
+  o.grenades = replay.grenades;
   if (!StartLevel(replay.mode, replay.level, error, o)) return std::nullopt;
   ReplayResult r;
   std::string hash = LevelFileHash(replay.mode, replay.level);

@@ -17,6 +17,9 @@ struct StartOptions {
   int32_t seed = kReplaySeed;
   // Closes a first level's tutorial panel as its button would.
   bool dismissTutorial = true;
+  // Rockets and grenades in stock as the level begins (the store's own
+  // count when none).
+  std::optional<int32_t> rockets, grenades;
 };
 
 // Drops the whole running game, selects the level as the menu would, loads

@@ -58,6 +58,11 @@ bool StartFromScript(const json& start, ScriptRunner& runner, std::string& error
     }
     o.dismissTutorial = !start["tutorial"].get<bool>();
   }
+  for (auto [key, stock] : {std::pair{"rockets", &o.rockets}, std::pair{"grenades", &o.grenades}}) {
+    int32_t n = -1;
+    if (!eng::ReadWhole(start, key, 0, 9999, n, error)) return false;
+    if (n >= 0) *stock = n;
+  }
   return StartLevel(*mode, level, error, o);
 }
 

@@ -108,6 +108,9 @@ class LevelScene : public ::testing::Test {
     auto hostage = content::LoadModeLevels(GameMode::Hostage);
     lm->hostageLevelTemplates = hostage.templates;
     lm->hostageMaxNumberOfShoots = hostage.shots;
+    auto nade = content::LoadModeLevels(GameMode::Nade);
+    lm->nadeLevelTemplates = nade.templates;
+    lm->nadeMaxNumberOfShoots = nade.shots;
   }
 
   eng::testing::Harness h;

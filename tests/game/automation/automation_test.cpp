@@ -219,6 +219,43 @@ TEST_F(Automation, RecordedScriptReplaysToTheSameBitsTwice) {
   }
 }
 
+// Rockets and thrown grenades are recorded with their weapon and hold and
+// replay to the same bits, though the arm is back on the gun by the time
+// the release is seen.
+TEST_F(Automation, OtherWeaponsAreRecordedAndReplayed) {
+  struct Case {
+    const char* script;
+    int weapon, rockets, grenades;
+  } cases[] = {
+      {R"({"start": {"mode": "Classic", "level": 1, "rockets": 2, "grenades": 0}, "steps": [
+          {"do": "shoot", "aim": [6, -2.9], "weapon": "bazooka"}, {"do": "waitOutcome"}]})", 1, 2, 0},
+      {R"({"start": {"mode": "Classic", "level": 1, "rockets": 0, "grenades": 1}, "steps": [
+          {"do": "shoot", "aim": [-2, 1], "weapon": "grenade", "hold": 0.25}, {"do": "waitOutcome", "seconds": 6}]})", 2, 0, 1},
+      {R"({"start": {"mode": "Nade", "level": 1, "rockets": 0, "grenades": 0}, "steps": [
+          {"do": "shoot", "aim": [-2, 1], "hold": 0.25}, {"do": "waitOutcome", "seconds": 6}]})", 0, 0, 0},
+  };
+  WriteLevels({{"nade/001", autotest::OpenFieldLevel(4)}});
+  for (const Case& c : cases) {
+    std::string file = TempFile("weapons.replay.json");
+    automation::StartRecording(file);
+    Run r = RunScript(c.script);
+    ASSERT_EQ(r.code, ScriptRunner::kRan) << r.err;
+    automation::FinishRecording();
+    std::string error;
+    auto replay = automation::ReadReplayFile(file, error);
+    ASSERT_TRUE(replay && replay->recorded) << error;
+    ASSERT_EQ(replay->shots.size(), 1u);
+    EXPECT_EQ(replay->shots[0].weapon, c.weapon);
+    EXPECT_EQ(replay->rockets, c.rockets) << "the stock it began with";
+    EXPECT_EQ(replay->grenades, c.grenades);
+    EXPECT_EQ(replay->recorded->shots, c.weapon ? 0 : 1) << "rockets and stock grenades are no level shots";
+    auto played = automation::PlayReplay(*replay, error);
+    ASSERT_TRUE(played) << error;
+    EXPECT_EQ(played->outcome.physicsHash, replay->recorded->physicsHash);
+    EXPECT_EQ(played->matchesRecording, std::optional<bool>(true));
+  }
+}
+
 // A level left before it is decided (the program ends) is still written.
 TEST_F(Automation, UndecidedLevelIsWrittenWhenRecordingStops) {
   std::string file = TempFile("cut.replay.json");
