@@ -67,13 +67,13 @@ void HintLine::Awake() { Instance = this; }
 void HintLine::Update() {
   if (left_ <= 0) return;
   left_ -= Time::unscaledDeltaTime;
-  if (left_ <= 0 && label) label->gameObject()->SetActive(false);
+  if (left_ <= 0 && box) box->SetActive(false);
 }
 
 void HintLine::Show(const std::string& text) {
-  if (!label) return;
+  if (!label || !box) return;
   label->SetText(text);
-  label->gameObject()->SetActive(true);
+  box->SetActive(true);
   left_ = seconds;
 }
 

@@ -53,6 +53,7 @@ class HintLine : public eng::Behaviour {
 
  public:
   static inline eng::Ref<HintLine> Instance;
+  eng::Ref<eng::GameObject> box;  // shown with the text, hidden after `seconds`
   eng::Ref<eng::Text> label;
   float seconds = 2.5f;
 

@@ -106,6 +106,7 @@ void BuildHintLine(Transform* canvas) {
   auto* hint = canvas->gameObject()->AddComponent<HintLine>();
   Picture(go, RoundedPanel(Color(0, 0, 0, 0.6f), Color(0, 0, 0, 0.7f), 40));
   hint->label = Label(Fill("Text", go->transform()), "", 42);
+  hint->box = go;
   go->SetActive(false);
 }
 

@@ -98,6 +98,11 @@ Button* MakeButton(const std::string& name, Transform* parent, Vector2 anchor, V
   Color bottom = Color::Lerp(colour, Color::black(), 0.15f);
   Picture(go, RoundedPanel(top, bottom, 30), Color::white(), true);
   auto* button = go->AddComponent<Button>();
+  // A mouse player sees what is under the pointer: a button lights up under
+  // it and darkens while held.
+  button->normalColor = Color(0.9f, 0.9f, 0.9f, 1);
+  button->highlightedColor = Color::white();
+  button->pressedColor = Color(0.68f, 0.68f, 0.68f, 1);
   if (!label.empty()) {
     GameObject* text = Fill("Label", go->transform());
     Label(text, label, fontSize);

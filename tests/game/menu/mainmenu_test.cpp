@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "content/menukeys.h"
+#include "content/menuscene.h"
+#include "content/uikit.h"
 #include "engine/core/recttransform.h"
+#include "engine/ui/canvas.h"
 #include "game/menu/levelselection.h"
 #include "game/menu/mapselection.h"
 #include "tests/game/menu/menu_rig.h"
@@ -223,6 +226,56 @@ TEST(LevelPages, WheelAndKeysTurnPagesAndEachShownPageIsRefreshed) {
   EXPECT_FALSE(b47->unlocked);
   EXPECT_FALSE(b46->lockImage->gameObject()->activeSelf());
   EXPECT_TRUE(b47->lockImage->gameObject()->activeSelf());
+}
+
+eng::Vector2 ScreenCentre(eng::GameObject* go) {
+  auto* rt = static_cast<eng::RectTransform*>(go->transform());
+  eng::Canvas* canvas = go->GetComponentInParent<eng::Canvas>();
+  return canvas->CanvasToScreenPoint(eng::Canvas::RectOf(rt).center());
+}
+
+TEST(MenuConventions, ButtonsLightUnderThePointerAndDarkenWhileHeld) {
+  Menu m;
+  m.Open();
+  for (const char* name : {"ShopButton", "SettingButton", "OtherMissionButton"}) {
+    auto* b = eng::GameObject::Find(name)->GetComponent<eng::Button>();
+    const eng::Vector2 at = ScreenCentre(b->gameObject());
+    const eng::Color normal = b->CurrentTint();
+    m.h.PointerMove(at);
+    m.h.Step();
+    const eng::Color hover = b->CurrentTint();
+    EXPECT_GT(hover.r, normal.r) << name;
+    m.h.PointerDown(at);
+    m.h.Step();
+    EXPECT_LT(b->CurrentTint().r, normal.r) << name;
+    m.h.PointerMove({5, 5});
+    m.h.PointerUp({5, 5});
+    m.h.Step();
+    EXPECT_EQ(b->CurrentTint().r, normal.r) << name;
+  }
+}
+
+TEST(MenuConventions, ClosedMapsAndLevelsSayWhatOpensThem) {
+  Menu m;
+  UIManager* ui = m.Open();
+  auto hint = [] { return eng::GameObject::Find("HintLine"); };
+  EXPECT_FALSE(hint());
+  m.h.Click(ScreenCentre(ui->mapSelection[2]->gameObject()));
+  ASSERT_TRUE(hint());
+  EXPECT_EQ(hint()->GetComponentInChildren<eng::Text>()->text(), content::menu::WithNumber(uikit::L("Collect %d stars to unlock"), 24));
+  EXPECT_TRUE(ui->mapSelectionPanel->activeSelf());
+  m.h.Advance(3);
+  EXPECT_FALSE(hint()) << "the hint goes after a while";
+
+  ui->PressMapButton(0);
+  m.h.Advance(0.6f);
+  m.h.Click(ScreenCentre(ui->levelSelectionPanels[0]->transform()->Find("Page1/2")->gameObject()));
+  ASSERT_TRUE(hint());
+  EXPECT_EQ(hint()->GetComponentInChildren<eng::Text>()->text(), uikit::L("Win the level before it to unlock"));
+  EXPECT_EQ(m.scene(), 0);
+  // The totals stay in view over the open panel.
+  EXPECT_TRUE(eng::GameObject::Find("MoneyText"));
+  EXPECT_TRUE(eng::GameObject::Find("TotalStarsText"));
 }
 
 }  // namespace
