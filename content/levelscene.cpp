@@ -1,6 +1,7 @@
 #include "content/levelscene.h"
 
 #include "content/levelbuilder.h"
+#include "content/levelcurtain.h"
 #include "content/levelsceneparts.h"
 #include "content/levelshortcuts.h"
 #include "content/menuscene.h"
@@ -34,6 +35,7 @@ void BuildWorld(LevelSceneParts&) {
   CreateMainCamera(Color::Hex(0x9fd1f2), Color::Hex(0x4f8fd0));
 
   AddLevelShortcuts();
+  AddLevelCurtain();
   debugdraw::AddColliderOverlay();
   auto* input = GameObject::Create("InputManager");
   input->AddComponent<PlayerInput>();

@@ -141,6 +141,7 @@ GameObject* BuildPlayer(Transform* parent, Vector2 feet, bool facingLeft, bool g
   auto* markerSr = marker->AddComponent<SpriteRenderer>(uikit::Crosshair());
   markerSr->SetSortingLayerName("Effects");
   markerSr->sortingOrder = 50;
+  marker->SetActive(false);  // until the pointer aims
   auto* aim = arm->AddComponent<PointTowardMouse>();
   aim->targetObject = marker;
   aim->targetSpriteRenderer = markerSr;

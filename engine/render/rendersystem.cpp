@@ -165,7 +165,7 @@ void RenderSystem::DrawFrame(Painter& p) {
 
 void RenderSystem::Render() {
   SDL_Renderer* r = S().window;
-  if (!r) return;
+  if (!r || holdPicture) return;
   {
     Painter painter(r);
     DrawFrame(painter);

@@ -32,6 +32,9 @@ class RenderSystem : public Subsystem {
   static SDL_Renderer* windowRenderer();
   // Present after drawing (the app may turn it off and present itself).
   static inline bool presentEachFrame = true;
+  // While set, frames are not drawn and the window keeps its last picture:
+  // a scene that is not ready to be seen yet holds it.
+  static inline bool holdPicture = false;
   static inline Color letterboxColor = Color::black();
 
   // Overlays are drawn after the world, lowest order first. The returned id
