@@ -13,6 +13,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/jsontext.h"
 #include "engine/core/resources.h"
+#include "game/menu/chapterpanelmanager.h"
 
 namespace levelfile {
 
@@ -47,6 +48,7 @@ class Reader {
  public:
   std::optional<Fault> fault;
   std::set<std::string> ids;  // every id given so far
+  std::string chapterTheme;   // the theme the level's chapter gives; empty when unknown
 
   bool Fail(const std::string& field, const std::string& problem) {
     if (!fault) fault = Fault{field, problem};
@@ -187,10 +189,15 @@ void ReadHeader(Reader& r, const json& root, LevelData& d) {
   r.Integer(root, "shots", "shots", d.shots, true, 1, kMaxShots);
 }
 
+// The chapter's theme unless the file names another; a file that does is
+// told so, since its chapter intro will show the chapter's map.
 void ReadTheme(Reader& r, const json& root, LevelData& d) {
-  if (!r.Text(root, "theme", "theme", d.theme, false)) return;
+  if (!r.chapterTheme.empty()) d.theme = r.chapterTheme;
+  if (!root.contains("theme") || !r.Text(root, "theme", "theme", d.theme, false)) return;
   const auto& t = Themes();
   if (std::find(t.begin(), t.end(), d.theme) == t.end()) r.Fail("theme", "\"" + d.theme + "\" is not a known theme");
+  else if (!r.chapterTheme.empty() && d.theme != r.chapterTheme)
+    d.warnings.push_back("theme: \"" + d.theme + "\" is used instead of its chapter's \"" + r.chapterTheme + "\"");
 }
 
 void ReadPlayer(Reader& r, const json& root, LevelData& d) {
@@ -415,7 +422,8 @@ const Step kSteps[] = {ReadHeader,   ReadTheme,    ReadPlayer, ReadFireArea,    
 
 }  // namespace
 
-std::optional<LevelData> Parse(const std::string& text, const std::string& path, std::string* error) {
+std::optional<LevelData> Parse(const std::string& text, const std::string& path, std::string* error,
+                               const std::string& chapterTheme) {
   auto fail = [&](const std::string& field, const std::string& problem) -> std::optional<LevelData> {
     if (error) *error = field.empty() ? problem : field + ": " + problem;
     return std::nullopt;
@@ -427,6 +435,7 @@ std::optional<LevelData> Parse(const std::string& text, const std::string& path,
   if (!root.is_object()) return fail("", "the file must hold one JSON object");
 
   Reader r;
+  r.chapterTheme = chapterTheme;
   LevelData d;
   d.path = path;
   for (Step step : kSteps) step(r, root, d);
@@ -434,7 +443,7 @@ std::optional<LevelData> Parse(const std::string& text, const std::string& path,
   return d;
 }
 
-std::optional<LevelData> LoadPath(const std::string& resourcePath) {
+std::optional<LevelData> LoadPath(const std::string& resourcePath, const std::string& chapterTheme) {
   auto text = eng::Resources::LoadText(resourcePath);
   std::string shown = resourcePath + ".json";
   if (auto full = eng::Resources::DataPath(shown)) shown = *full;
@@ -446,16 +455,24 @@ std::optional<LevelData> LoadPath(const std::string& resourcePath) {
   // file is parsed again only when its text has changed.
   static std::map<std::string, std::pair<std::string, LevelData>> parsed;
   auto known = parsed.find(shown);
-  if (known != parsed.end() && known->second.first == *text) return known->second.second;
+  if (known != parsed.end() && known->second.first == *text + chapterTheme) return known->second.second;
   std::string error;
-  auto data = Parse(*text, shown, &error);
-  if (!data) eng::Debug::LogError("Level file " + shown + ": " + error);
-  else parsed.insert_or_assign(shown, std::pair{*text, *data});
+  auto data = Parse(*text, shown, &error, chapterTheme);
+  if (!data) {
+    eng::Debug::LogError("Level file " + shown + ": " + error);
+    return data;
+  }
+  for (const auto& w : data->warnings) eng::Debug::LogWarning("Level file " + shown + ": " + w);
+  parsed.insert_or_assign(shown, std::pair{*text + chapterTheme, *data});
   return data;
 }
 
+std::string ChapterTheme(GameMode mode, int number) {
+  return art::ThemeOfRow(ChapterPanelManager::RowHolding(ChapterPanelManager::ChapterIndex(mode, number)));
+}
+
 std::optional<LevelData> Load(GameMode mode, int number) {
-  auto d = LoadPath(ResourcePath(mode, number));
+  auto d = LoadPath(ResourcePath(mode, number), ChapterTheme(mode, number));
   if (d) d->mode = mode;
   return d;
 }

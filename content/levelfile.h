@@ -76,7 +76,7 @@ struct LevelData {
   GameMode mode = GameMode::Classic;  // the folder it was read from
   std::string name;
   int shots = 0;
-  std::string theme = "city";
+  std::string theme = "city";  // the chapter's, unless the file names one
   eng::Vector2 player;
   bool playerFacingLeft = false;
   // The fireable area; the whole view when the file gives none.
@@ -89,19 +89,27 @@ struct LevelData {
   std::vector<Prop> props;
   // The aim point (world units) of each shot of a known win.
   std::vector<eng::Vector2> solution;
+  // What is odd but allowed ("theme: ... is used instead of its chapter's ...").
+  std::vector<std::string> warnings;
 };
 
 // The themes a level may name (the backdrop and the look of its walls).
 const std::vector<std::string>& Themes();
 
 // Parses and checks a level. On a fault: none, and `error` says which
-// field is wrong and why ("enemies[1].x: must be a number").
-std::optional<LevelData> Parse(const std::string& text, const std::string& path, std::string* error);
+// field is wrong and why ("enemies[1].x: must be a number"). A level whose
+// chapter is known gets the chapter's theme unless it names its own, and a
+// warning when it does.
+std::optional<LevelData> Parse(const std::string& text, const std::string& path, std::string* error,
+                               const std::string& chapterTheme = {});
 
 // Reads "levels/<mode>/NNN.json" from the data folder. Faults are logged as
 // "Level file <path>: <field>: <problem>" and give none.
+// Warnings are logged as "Level file <path>: <warning>".
 std::optional<LevelData> Load(GameMode mode, int number);
-std::optional<LevelData> LoadPath(const std::string& resourcePath);
+std::optional<LevelData> LoadPath(const std::string& resourcePath, const std::string& chapterTheme = {});
+// The theme of the chapter a mode's level number falls in.
+std::string ChapterTheme(GameMode mode, int number);
 
 // "levels/classic/007" for Classic level 7.
 std::string ResourcePath(GameMode mode, int number);

@@ -95,7 +95,7 @@ eng::Routine LevelManager::WaitAndLoad(GameMode mode, int index) {
     const std::vector<eng::Prefab>* templates = &levelTemplates;
     const std::vector<int32_t>* shots = &maxNumberOfShoots;
     int32_t* number = &levelIndex;
-    int chapter = index + 1;
+    int chapter = ChapterPanelManager::ChapterIndex(mode, index + 1);
     const char* outOfRange = "Index out of bounds!";
     const char* shotsLabel = "so dan";
     switch (mode) {
@@ -111,7 +111,6 @@ eng::Routine LevelManager::WaitAndLoad(GameMode mode, int index) {
         break;
       case GameMode::FriendlyFire:
         templates = &ffLevelTemplates, shots = &ffMaxNumberOfShoots, number = &levelFFIndex;
-        chapter = index + 241;
         outOfRange = "";
         shotsLabel = "Số đạn: ";
         break;

@@ -59,6 +59,17 @@ int ChapterPanelManager::RowOf(int levelIndex) {
   return -1;
 }
 
+int ChapterPanelManager::ChapterIndex(GameMode mode, int levelNumber) {
+  return mode == GameMode::FriendlyFire ? levelNumber + 240 : levelNumber;
+}
+
+int ChapterPanelManager::RowHolding(int levelIndex) {
+  const auto& t = chapterData();
+  int row = -1;
+  for (int i = 0; i < static_cast<int>(t.size()) && t[i].first <= levelIndex; ++i) row = i;
+  return row;
+}
+
 void ChapterPanelManager::Start() {
   laidOut_ = true;
   if (imageLeft) leftImageEndPos_ = LocalOf(imageLeft.get());

@@ -8,6 +8,7 @@
 #include "engine/core/gameobject.h"
 #include "engine/core/prefab.h"
 #include "engine/math/vector3.h"
+#include "game/level/savekeys.h"
 
 namespace eng {
 class CanvasGroup;
@@ -45,6 +46,12 @@ class ChapterPanelManager : public eng::Behaviour {
   static const std::vector<std::pair<int, ChapterInfo>>& chapterData();
   // Position of the row for `levelIndex`, or -1.
   static int RowOf(int levelIndex);
+  // The chapter table's index of a mode's level: its number, FriendlyFire's
+  // counted after the 240 of the other modes.
+  static int ChapterIndex(GameMode mode, int levelNumber);
+  // Position of the row of the chapter the index falls in (the last row
+  // starting at or before it), or -1 before the first.
+  static int RowHolding(int levelIndex);
 
   void Start() override;
   void Initialize(int levelIndex);

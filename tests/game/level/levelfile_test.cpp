@@ -215,6 +215,50 @@ TEST(LevelFileOnDisk, AFileNestedTooDeepBreaksOnlyItself) {
   EXPECT_NE(eng::Instantiate(classic.templates[0]), nullptr);
 }
 
+// ---- the chapter of a level number gives its theme ----
+
+TEST(LevelFileTheme, TheChapterOfTheNumberChoosesTheDefault) {
+  struct Case {
+    GameMode mode;
+    int number;
+    const char* theme;
+  };
+  for (const Case& c : {Case{GameMode::Classic, 1, "city"}, Case{GameMode::Classic, 16, "city"},
+                        Case{GameMode::Classic, 17, "shogun"}, Case{GameMode::Hostage, 33, "graveyard"},
+                        Case{GameMode::FriendlyFire, 1, "city"}, Case{GameMode::FriendlyFire, 17, "shogun"},
+                        Case{GameMode::Classic, 400, "shogun"}})
+    EXPECT_EQ(levelfile::ChapterTheme(c.mode, c.number), c.theme) << levelfile::ModeFolder(c.mode) << " " << c.number;
+}
+
+TEST(LevelFileTheme, AFileMayOverrideItsChapterAndIsWarned) {
+  std::string error;
+  auto plain = levelfile::Parse(With(""), "inline", &error, "shogun");
+  ASSERT_TRUE(plain) << error;
+  EXPECT_EQ(plain->theme, "shogun");
+  EXPECT_TRUE(plain->warnings.empty());
+  auto same = levelfile::Parse(With(R"(, "theme": "shogun")"), "inline", &error, "shogun");
+  ASSERT_TRUE(same) << error;
+  EXPECT_TRUE(same->warnings.empty());
+  auto other = levelfile::Parse(With(R"(, "theme": "city")"), "inline", &error, "shogun");
+  ASSERT_TRUE(other) << error;
+  EXPECT_EQ(other->theme, "city") << "the file wins";
+  ASSERT_EQ(other->warnings.size(), 1u);
+  EXPECT_EQ(other->warnings[0], "theme: \"city\" is used instead of its chapter's \"shogun\"");
+  auto unknown = levelfile::Parse(With(""), "inline", &error);
+  ASSERT_TRUE(unknown);
+  EXPECT_EQ(unknown->theme, "city") << "no chapter known: the first chapter's";
+}
+
+TEST(LevelFileTheme, LoadingAChapterTwoLevelLeftOnCityLogsIt) {
+  eng::testing::Harness h;
+  TempData data;
+  data.Write("levels/classic/017.json", With(R"(, "theme": "city")"));
+  auto level = levelfile::Load(GameMode::Classic, 17);
+  ASSERT_TRUE(level);
+  EXPECT_EQ(level->theme, "city");
+  EXPECT_TRUE(h.log.Contains("levels/classic/017.json: theme: \"city\" is used instead of its chapter's \"shogun\""));
+}
+
 // ---- a good file builds every piece in its place ----
 
 TEST(LevelFileBuild, EveryKindOfObjectIsBuiltAsTheFileSays) {

@@ -32,7 +32,11 @@ TEST_P(ShippedLevel, StoredSolutionWins) {
   auto [mode, number] = GetParam();
   shipped::Play p;
   ASSERT_TRUE(p.Open(mode, number));
-  EXPECT_FALSE(p.h.log.Contains("Level file")) << "the file reads cleanly";
+  // Reads cleanly; the only remark allowed is a theme the level designer
+  // chose over its chapter's (listed in ShippedThemes below).
+  for (const auto& line : p.h.log.lines())
+    if (line.text.find("Level file") != std::string::npos)
+      EXPECT_NE(line.text.find("theme:"), std::string::npos) << line.text;
   if (const char* dir = std::getenv("RICOCHET_LEVEL_PNG_DIR")) {
     std::string name = std::string(dir) + "/" + levelfile::ModeFolder(mode) + "_" + std::to_string(number) + ".png";
     EXPECT_TRUE(eng::RenderToPng(name, 1280, 720));
@@ -77,6 +81,21 @@ namespace {
 
 // The menu's way in, then the result panel's way on: the next level loads
 // in the same scene with a fresh controller state.
+// A shipped level takes its chapter's backdrop unless its designer chose
+// another on purpose; these are the ones chosen (so a slip like a chapter-2
+// level left on "city" is caught).
+TEST(ShippedThemes, OnlyTheChosenLevelsDifferFromTheirChapter) {
+  eng::testing::Harness h;
+  std::vector<std::string> differ;
+  for (auto [mode, number] : AllShipped()) {
+    auto data = levelfile::Load(mode, number);
+    ASSERT_TRUE(data);
+    if (data->theme != levelfile::ChapterTheme(mode, number))
+      differ.push_back(std::string(levelfile::ModeFolder(mode)) + std::to_string(number) + ":" + data->theme);
+  }
+  EXPECT_EQ(differ, (std::vector<std::string>{"hostage5:prison", "hostage6:prison", "hostage7:prison", "hostage8:prison"}));
+}
+
 TEST(LevelSceneFlow, PlayLevelThenWinThenNext) {
   shipped::Play p;
   std::string error;
