@@ -1,10 +1,13 @@
 #include "game/weapons/explosive.h"
 
+#include <unordered_set>
+
 #include "engine/core/debug.h"
 #include "engine/core/gameobject.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/reflection/typeregistry.h"
+#include "engine/time/time.h"
 #include "game/level/enemy.h"
 #include "game/level/gamemanager.h"
 #include "game/level/hostages.h"
@@ -19,13 +22,29 @@ void Explosive::Push(eng::Rigidbody2D& body) {
   body.AddForce(v * force, eng::ForceMode2D::Force);
 }
 
+namespace {
+// A chain of blasts in one frame reaches the same body part again and again;
+// one splash per part and frame is all anyone sees (thirty would only stall
+// the frame).
+bool FirstSplashThisFrame(const eng::Collider2D& obj) {
+  static int64_t frame = -1;
+  static std::unordered_set<int> splashed;
+  if (frame != eng::Time::frameCount) {
+    frame = eng::Time::frameCount;
+    splashed.clear();
+  }
+  return splashed.insert(obj.GetInstanceID()).second;
+}
+}  // namespace
+
 template <typename Owner, typename Report>
 void Explosive::Catch(eng::Collider2D& obj, Report report) {
   auto* owner = obj.gameObject()->GetComponentInParent<Owner>();
   if (!owner) return;
   owner->TakeDamage(kDamage);
   report(owner);
-  ragdoll::SpawnDeathEffect(isDeathVFXEnabled, deathVFXTemplate, obj.transform()->position());
+  if (FirstSplashThisFrame(obj))
+    ragdoll::SpawnDeathEffect(isDeathVFXEnabled, deathVFXTemplate, obj.transform()->position());
   // The ragdoll's first body: the root first, then depth-first.
   eng::Rigidbody2D* body = owner->template GetComponentInChildren<eng::Rigidbody2D>();
   if (!body) return;

@@ -159,6 +159,21 @@ INSTANTIATE_TEST_SUITE_P(Table, EnemyCaught,
                                            CatchCase{"StrongThreeParts", 120, 3, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(DeathEffects, AChainSplashesEachPartOncePerFrame) {
+  Blast b;
+  auto* enemy = b.MakeRagdoll<Enemy>({1, 0}, 500, 2, "Enemy");
+  b.SetUp(GameMode::Classic, 3, 3);
+  std::vector<Bom*> bombs;
+  for (int i = 0; i < 3; ++i) bombs.push_back(b.MakeBomb({-0.5f * static_cast<float>(i), 0}, 5));
+  bombs[0]->Explode();
+  EXPECT_FLOAT_EQ(enemy->currentHealth, 500 - 3 * 2 * 50) << "every blast still hurts every part";
+  EXPECT_EQ(b.deaths.made, 2);
+  b.h.Step();
+  bombs.clear();
+  b.MakeBomb({0, 0}, 5)->Explode();
+  EXPECT_EQ(b.deaths.made, 4) << "a blast in a later frame splashes again";
+}
+
 TEST(HostageCaught, LosesTheLevelEvenWhenItSurvives) {
   Blast b;
   auto* hostage = b.MakeRagdoll<Hostages>({1, 0}, 100, 1, "Hostages");

@@ -1,0 +1,101 @@
+// The worst frame a player can set off: 20 bombs and 10 grenades packed in
+// each other's reach around six enemies and a stack of crates, all going off
+// in one frame from the grenade in the middle (bombs do not set grenades
+// off, grenades set off both). It must run without a fault and, with
+// every sweep, push, breakage and the end-of-frame removal of 30 objects, in
+// at most 5 % of a 60 Hz frame (0.83 ms).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "content/templates.h"
+#include "content/templates/registry.h"
+#include "engine/core/findobjects.h"
+#include "engine/core/gameobject.h"
+#include "engine/core/resources.h"
+#include "engine/physics/physics.h"
+#include "engine/prefs/playerprefs.h"
+#include "engine/testing/harness.h"
+#include "game/props/bom.h"
+#include "game/weapons/nade.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Sets the grenade off from inside a frame, as a contact or a fuse would, so
+// the blasts' removals happen at the end of that same frame.
+class Fuse : public eng::Behaviour {
+  ENG_COMPONENT(Fuse)
+
+ public:
+  eng::Ref<Nade> nade;
+  void Update() override {
+    if (nade) nade->Explode();
+    nade = nullptr;
+  }
+};
+
+// The chain's frame and the frames after it, while everything it threw
+// flies off, each timed alone.
+constexpr int kFramesAfter = 30;
+
+// Builds the pile and returns the grenade that starts it.
+Nade* BuildPile() {
+  levelfile::Wall floor;
+  floor.pos = {0, -1};
+  floor.size = {30, 1};
+  content::BuildWall(nullptr, floor, "city");
+  eng::Prefab bomb = templates::Load("Bomb"), grenade = templates::Load("Grenade");
+  Nade* middle = nullptr;
+  for (int i = 0; i < 30; ++i) {
+    eng::Vector3 at{-3.0f + 0.75f * static_cast<float>(i % 10), 0.3f + 0.75f * static_cast<float>(i / 10), 0};
+    eng::GameObject* go = eng::Instantiate(i % 3 == 2 ? grenade : bomb, at, eng::Quaternion::identity());
+    if (i == 14) middle = go->GetComponent<Nade>();
+  }
+  for (int i = 0; i < 6; ++i) {
+    levelfile::Ragdoll r;
+    r.pos = {-5.0f + 2.0f * static_cast<float>(i), -0.5f};
+    content::BuildEnemy(nullptr, r);
+  }
+  for (int i = 0; i < 8; ++i) {
+    levelfile::Box b;
+    b.tag = "CanDestroyBox";
+    b.pos = {5.0f, -0.5f + static_cast<float>(i)};
+    content::BuildBox(nullptr, b);
+  }
+  return middle;
+}
+
+void BM_ThirtyBlastChain(benchmark::State& state) {
+  eng::PlayerPrefs::OpenInMemory();
+  eng::Resources::SetDataRoot(RICOCHET_SOURCE_DATA);
+  double worst = 0;
+  bool missed = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    eng::testing::Harness h;
+    Nade* first = BuildPile();
+    h.Step(2);  // awake and started, nothing has gone off
+    eng::GameObject::Create("Fuse")->AddComponent<Fuse>()->nade = first;
+    state.ResumeTiming();
+    for (int f = 0; f <= kFramesAfter; ++f) {
+      auto t0 = Clock::now();
+      h.Step();
+      worst = std::max(worst, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    state.PauseTiming();
+    missed |= !eng::FindObjectsOfType<Bom>().empty() || !eng::FindObjectsOfType<Nade>().empty();
+    state.ResumeTiming();
+  }
+  if (missed) state.SkipWithError("some bomb or grenade did not go off");
+  state.counters["worst_frame_ms"] = worst;
+  state.counters["budget_ms"] = 16.7 * 0.05;
+}
+BENCHMARK(BM_ThirtyBlastChain)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+}  // namespace
+
+BENCHMARK_MAIN();
