@@ -2,6 +2,7 @@
 
 #include "content/levelbuilder.h"
 #include "content/levelcurtain.h"
+#include "content/levelhint.h"
 #include "content/levelsceneparts.h"
 #include "content/levelshortcuts.h"
 #include "content/menuscene.h"
@@ -114,7 +115,7 @@ void BindButtons(LevelSceneParts& s) {
 // one more entry.
 using Section = void (*)(LevelSceneParts& s);
 const Section kSections[] = {BuildWorld,     BuildLevelHud,   BuildWinPanel,    BuildLosePanel,    BuildAddPanels, BuildTutorials,
-                             BuildChapterIntro, BuildTransition, BuildGameManager, BuildLevelManager, BindButtons};
+                             BuildShotHint,  BuildChapterIntro, BuildTransition, BuildGameManager, BuildLevelManager, BindButtons};
 
 }  // namespace
 

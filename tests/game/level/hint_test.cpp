@@ -1,0 +1,68 @@
+// A hint shows the next shot of the stored solution; shots along it win.
+#include <gtest/gtest.h>
+
+#include "content/levelhint.h"
+#include "engine/core/findobjects.h"
+#include "engine/prefs/playerprefs.h"
+#include "game/economy/economymanager.h"
+#include "tests/game/level/shipped_rig.h"
+
+using eng::PlayerPrefs;
+
+namespace {
+
+content::ShotHint* Hint() { return eng::FindObjectOfType<content::ShotHint>(); }
+
+class HintedLevels : public ::testing::TestWithParam<int> {};
+
+TEST_P(HintedLevels, ShotsAlongTheGhostLineWinAndKeepTheStars) {
+  shipped::Play p;
+  PlayerPrefs::SetInt(SaveKeys::kCurrentMoney, 3 * content::ShotHint::kPrice);
+  ASSERT_TRUE(p.Open(GameMode::Classic, GetParam()));
+  content::ShotHint* hint = Hint();
+  ASSERT_TRUE(hint);
+  hint->BuyHint();
+  p.h.Step();
+  ASSERT_TRUE(hint->shown());
+  EXPECT_EQ(EconomyManager::Instance->GetCurrentMoney(), 2 * content::ShotHint::kPrice);
+  EXPECT_TRUE(hint->line->enabled());
+  // Each shot along the line; the line then moves on to the next one, and
+  // goes once the solution has no shot left for this try.
+  int shots = 0;
+  for (; hint->shown() && shots < 6 && !p.gm()->hasWon; ++shots) {
+    eng::Vector3 end = hint->line->GetPosition(1);
+    EXPECT_EQ(eng::Vector2(end.x, end.y), p.info()->solution[static_cast<size_t>(shots)]);
+    p.Shoot({end.x, end.y});
+  }
+  EXPECT_EQ(shots, static_cast<int>(p.info()->solution.size()));
+  p.Settle();
+  EXPECT_TRUE(p.gm()->hasWon);
+  EXPECT_EQ(PlayerPrefs::GetInt(SaveKeys::StarKey(GameMode::Classic, GetParam())), p.gm()->currentStarsNum);
+  EXPECT_GT(p.gm()->currentStarsNum, 0);
+  p.h.Step();
+  EXPECT_FALSE(hint->line->enabled()) << "gone once the level is decided";
+}
+
+// One-shot and several-shot solutions.
+INSTANTIATE_TEST_SUITE_P(Classic, HintedLevels, ::testing::Values(1, 10, 16));
+
+TEST(Hint, ShortOfMoneyNothingShowsAndARestartEndsTheHint) {
+  shipped::Play p;
+  PlayerPrefs::SetInt(SaveKeys::kCurrentMoney, content::ShotHint::kPrice - 1);
+  ASSERT_TRUE(p.Open(GameMode::Classic, 2));
+  content::ShotHint* hint = Hint();
+  hint->BuyHint();
+  p.h.Step();
+  EXPECT_FALSE(hint->shown());
+  EXPECT_EQ(EconomyManager::Instance->GetCurrentMoney(), content::ShotHint::kPrice - 1);
+
+  hint->Reveal();  // as a finished video does
+  p.h.Step();
+  EXPECT_TRUE(hint->shown());
+  p.gm()->RestartGame();
+  p.h.Step(3);
+  EXPECT_FALSE(hint->shown()) << "a hint is for one try";
+  EXPECT_FALSE(hint->line->enabled());
+}
+
+}  // namespace
