@@ -46,6 +46,9 @@ ClipMap& Clips() {
     add({"FadeOut", 0.3f, false, {{0, 1}, {0.3f, 0}}, {}, true, false});
     add({"Box", 0.35f, false, {}, {{0, 1}, {0.1f, 1.25f}, {0.22f, 0.92f}, {0.35f, 1}}, false, true});
     add({"Pulse", 1.2f, true, {}, {{0, 1}, {0.6f, 1.08f}, {1.2f, 1}}, false, true});
+    add({"Squash", 0.32f, false, {}, {}, false, true,
+         {{0, 1}, {0.08f, 1.25f}, {0.2f, 0.92f}, {0.32f, 1}},
+         {{0, 1}, {0.08f, 0.7f}, {0.2f, 1.1f}, {0.32f, 1}}});
     return m;
   }();
   return clips;
@@ -91,7 +94,7 @@ const AnimationClip* AnimationClips::Find(const std::string& name) { return Find
 namespace detail {
 
 void ClipPlayer::Start(GameObject* go, std::shared_ptr<const AnimationClip> c) {
-  bool scaling = playing && clip && !clip->scale.empty();
+  bool scaling = playing && clip && clip->scales();
   clip = std::move(c);
   time = 0;
   playing = clip != nullptr;
@@ -107,9 +110,12 @@ void ClipPlayer::Apply(GameObject* go) const {
   if (!clip || !go) return;
   float t = std::min(time, clip->length);
   if (!clip->alpha.empty()) SetAlpha(go, AnimationClip::Evaluate(clip->alpha, t), clip->drivesPointerBlocking);
-  if (!clip->scale.empty() && haveBaseScale && go->transform()) {
-    float k = AnimationClip::Evaluate(clip->scale, t);
-    go->transform()->SetLocalScale({baseScale.x * k, baseScale.y * k, baseScale.z});
+  if (clip->scales() && haveBaseScale && go->transform()) {
+    auto factor = [t](const std::vector<AnimationClip::Key>& keys) {
+      return keys.empty() ? 1.0f : AnimationClip::Evaluate(keys, t);
+    };
+    float k = factor(clip->scale);
+    go->transform()->SetLocalScale({baseScale.x * k * factor(clip->scaleX), baseScale.y * k * factor(clip->scaleY), baseScale.z});
   }
 }
 

@@ -22,7 +22,7 @@ class AlphaTarget {
   virtual void SetBlocksPointer(bool /*blocks*/) {}
 };
 
-// A small built-in animation: opacity and/or a scale factor over time, as
+// A small built-in animation: opacity and/or scale factors over time, as
 // straight segments between keys.
 struct AnimationClip {
   struct Key {
@@ -38,13 +38,20 @@ struct AnimationClip {
   bool drivesPointerBlocking = true;
   // Another trigger may cut this clip short; otherwise triggers wait for it.
   bool interruptible = false;
+  // Per-axis factors on top of `scale` (a squash: wider and flatter); empty
+  // leaves that axis to `scale` alone.
+  std::vector<Key> scaleX = {};
+  std::vector<Key> scaleY = {};
+
+  bool scales() const { return !scale.empty() || !scaleX.empty() || !scaleY.empty(); }
 
   static float Evaluate(const std::vector<Key>& keys, float t);
 };
 
 // Clips by name. Built in: "End" (fade to opaque, 0.5 s), "Start" (fade to
 // clear, 0.5 s), "FadeIn"/"FadeOut" (same shapes, 0.3 s), "Box" (scale punch,
-// 0.35 s), "Pulse" (looping gentle scale).
+// 0.35 s), "Pulse" (looping gentle scale), "Squash" (wider and flatter, then
+// springing back taller, 0.32 s).
 class AnimationClips {
  public:
   static void Register(AnimationClip clip);

@@ -226,6 +226,27 @@ TEST(RenderAnimator, BoxPunchReturnsToTheOriginalScaleEvenWhenRetriggered) {
   EXPECT_EQ(icon->transform()->localScale(), (Vector3{2, 2, 1}));
 }
 
+TEST(RenderAnimator, ASquashScalesEachAxisOnItsOwnOverTheUniformFactor) {
+  testing::Harness h;
+  AnimationClips::Register({"TallPunch", 0.4f, false, {}, {{0, 1}, {0.2f, 2}, {0.4f, 1}}, false, true, {}, {{0, 1}, {0.2f, 1.5f}, {0.4f, 1}}});
+  GameObject* pad = GameObject::Create("pad");
+  pad->transform()->SetLocalScale({2, 1, 1});
+  auto* anim = pad->AddComponent<Animator>();
+  anim->SetTrigger("Squash");
+  h.Advance(0.08f);
+  Vector3 s = pad->transform()->localScale();
+  EXPECT_GT(s.x, 2.3f) << "wider";
+  EXPECT_LT(s.y, 0.8f) << "flatter";
+  EXPECT_EQ(s.z, 1);
+  anim->SetTrigger("TallPunch");  // cuts the squash: keeps the scale it started from
+  h.Advance(0.2f);
+  s = pad->transform()->localScale();
+  EXPECT_NEAR(s.x, 4, 0.1f) << "x takes only the uniform factor";
+  EXPECT_NEAR(s.y, 3, 0.1f) << "y takes both";
+  h.Advance(0.5f);
+  EXPECT_EQ(pad->transform()->localScale(), (Vector3{2, 1, 1}));
+}
+
 TEST(RenderAnimator, UnknownTriggersAreIgnoredAndAnimationPlayReportsMissingClips) {
   testing::Harness h;
   GameObject* go = GameObject::Create("Fader");
