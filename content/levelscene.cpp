@@ -115,7 +115,7 @@ void BindButtons(LevelSceneParts& s) {
 // one more entry.
 using Section = void (*)(LevelSceneParts& s);
 const Section kSections[] = {BuildWorld,     BuildLevelHud,   BuildWinPanel,    BuildLosePanel,    BuildAddPanels, BuildTutorials,
-                             BuildShotHint,  BuildChapterIntro, BuildTransition, BuildGameManager, BuildLevelManager, BindButtons};
+                             BuildShotHint,  BuildLevelSettings, BuildChapterIntro, BuildTransition, BuildGameManager, BuildLevelManager, BindButtons};
 
 }  // namespace
 

@@ -92,5 +92,6 @@ void BuildAddPanels(LevelSceneParts& s);
 void BuildTutorials(LevelSceneParts& s);
 void BuildChapterIntro(LevelSceneParts& s);
 void BuildTransition(LevelSceneParts& s);
+void BuildLevelSettings(LevelSceneParts& s);
 
 }  // namespace content

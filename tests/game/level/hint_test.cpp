@@ -1,8 +1,13 @@
 // A hint shows the next shot of the stored solution; shots along it win.
+// And what the menu's sound and vibration toggles do in a level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/levelhint.h"
+#include "engine/audio/audiosource.h"
 #include "engine/core/findobjects.h"
+#include "engine/host/recordinghost.h"
 #include "engine/prefs/playerprefs.h"
 #include "game/economy/economymanager.h"
 #include "tests/game/level/shipped_rig.h"
@@ -63,6 +68,34 @@ TEST(Hint, ShortOfMoneyNothingShowsAndARestartEndsTheHint) {
   p.h.Step(3);
   EXPECT_FALSE(hint->shown()) << "a hint is for one try";
   EXPECT_FALSE(hint->line->enabled());
+}
+
+}  // namespace
+
+// ---- what the menu's toggles do in a level ----
+
+namespace {
+
+TEST(LevelSettings, SoundTogglesMuteTheirChannelAndVibrationBuzzesOnAWin) {
+  struct Case {
+    int sound, music, vibration;
+  } cases[] = {{1, 1, 1}, {0, 1, 0}, {1, 0, 1}, {0, 0, 0}};
+  for (const Case& c : cases) {
+    shipped::Play p;
+    auto host = std::make_shared<eng::RecordingHost>();
+    eng::ScopedHost scoped(host);
+    PlayerPrefs::SetInt("ButtonState_0", c.sound);
+    PlayerPrefs::SetInt("ButtonState_1", c.music);
+    PlayerPrefs::SetInt("ButtonState_2", c.vibration);
+    ASSERT_TRUE(p.Open(GameMode::Classic, 1));
+    EXPECT_EQ(eng::AudioListener::effectsMuted, !c.sound);
+    EXPECT_EQ(eng::AudioListener::musicMuted, !c.music);
+    ASSERT_TRUE(p.PlaySolution());
+    p.h.Step();
+    const auto methods = host->Methods();
+    EXPECT_EQ(std::count(methods.begin(), methods.end(), "vibrate"), c.vibration) << "vibration " << c.vibration;
+  }
+  eng::AudioListener::effectsMuted = eng::AudioListener::musicMuted = false;
 }
 
 }  // namespace
