@@ -7,6 +7,7 @@
 #include "content/templates/registry.h"
 #include "engine/core/gameobject.h"
 #include "engine/physics/physics.h"
+#include "engine/render/animator.h"
 #include "engine/render/linerenderer.h"
 #include "engine/render/spriterenderer.h"
 #include "game/level/physicslayers.h"
@@ -17,6 +18,7 @@
 #include "game/props/ropeline.h"
 #include "game/props/rotateobject.h"
 #include "game/props/spawntarget.h"
+#include "game/props/springpad.h"
 #include "game/props/trapbutton.h"
 #include "game/weapons/explosive.h"
 
@@ -220,6 +222,33 @@ GameObject* BuildSpawner(const templates::Entry&) {
   return go;
 }
 
+Sprite SpringPadSprite() {
+  if (Sprites::Has("spring_pad")) return art::Get("spring_pad");
+  std::vector<Shape> coil;
+  for (int i = 0; i < 3; ++i)
+    coil.push_back(Shape::Line({{0.2f, 0.08f + 0.09f * i}, {0.8f, 0.12f + 0.09f * i}}, 0.04f, Color::Hex(0x9aa3ad)));
+  coil.push_back(Shape::RoundedBox({0.02f, 0, 0.96f, 0.08f}, 0.03f, Color::Hex(0x4f545c)).Outlined(kInk, 0.025f));
+  coil.push_back(Shape::RoundedBox({0, 0.32f, 1, 0.08f}, 0.03f, Color::Hex(0xf29b30)).Outlined(kInk, 0.025f));
+  Sprite s = Sprite::FromShapes("spring_pad", {1, 0.4f}, std::move(coil), {0.5f, 0});
+  Sprites::Register(s);
+  return s;
+}
+
+// A block whose top throws bodies up; the picture stands on its bottom edge
+// so the squash keeps it on the floor.
+GameObject* BuildSpringPad(const templates::Entry& e) {
+  Staging staging;
+  Vector2 size = SizeOr(e, {1.2f, 0.4f});
+  auto* go = GameObject::Create("SpringPad");
+  go->SetLayer(PhysicsLayers::Level);
+  go->AddComponent<BoxCollider2D>(size)->SetSharedMaterial(PhysicsMaterial2D{0.4f, 0});
+  auto* look = GameObject::Create("Look", go->transform());
+  look->transform()->SetLocalPosition({0, -size.y / 2, 0});
+  AddSprite(look, SpringPadSprite(), size, 2);
+  go->AddComponent<SpringPad>()->look = look->AddComponent<Animator>();
+  return go;
+}
+
 }  // namespace
 
 void RegisterPropTemplates() {
@@ -230,6 +259,7 @@ void RegisterPropTemplates() {
   templates::Register({"Rope", BuildRope, {"load"}, BindRope});
   templates::Register({"Spinner", BuildSpinner});
   templates::Register({"Spawner", BuildSpawner});
+  templates::Register({"SpringPad", BuildSpringPad});
 }
 
 }  // namespace content

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "content/levelbuilder.h"
 #include "content/levelfile.h"
@@ -213,6 +214,18 @@ TEST(LevelFileOnDisk, AFileNestedTooDeepBreaksOnlyItself) {
   EXPECT_EQ(h.log.Count("levels/hostage/001.json: nested deeper than 64 levels"), 1);
   ASSERT_EQ(classic.templates.size(), 1u);
   EXPECT_NE(eng::Instantiate(classic.templates[0]), nullptr);
+}
+
+// ---- the level format's documentation keeps up with the templates ----
+
+TEST(LevelFileDocs, EveryTemplateALevelCanNameHasItsRow) {
+  std::ifstream in(std::string(RICOCHET_SOURCE_DATA) + "/levels/README.md");
+  std::stringstream text;
+  text << in.rdbuf();
+  ASSERT_FALSE(text.str().empty());
+  for (const std::string& name : templates::LevelNames())
+    if (name.rfind("Test", 0) != 0)  // this file's own stand-ins
+      EXPECT_NE(text.str().find("| `" + name + "` |"), std::string::npos) << name << " is missing from data/levels/README.md";
 }
 
 // ---- the chapter of a level number gives its theme ----
