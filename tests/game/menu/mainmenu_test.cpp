@@ -4,7 +4,10 @@
 #include "content/menukeys.h"
 #include "content/menuscene.h"
 #include "content/uikit.h"
+#include "engine/core/findobjects.h"
 #include "engine/core/recttransform.h"
+#include "game/ads/crazybox.h"
+#include "game/ads/nativetimer.h"
 #include "engine/ui/canvas.h"
 #include "game/menu/levelselection.h"
 #include "game/menu/mapselection.h"
@@ -276,6 +279,22 @@ TEST(MenuConventions, ClosedMapsAndLevelsSayWhatOpensThem) {
   // The totals stay in view over the open panel.
   EXPECT_TRUE(eng::GameObject::Find("MoneyText"));
   EXPECT_TRUE(eng::GameObject::Find("TotalStarsText"));
+}
+
+TEST(MenuTimer, EveryRoundOffersTheRewardBoxAndOpenBringsItUp) {
+  Menu m;
+  m.Open();
+  auto* timer = eng::FindObjectOfType<NativeTimer>();
+  ASSERT_TRUE(timer);
+  timer->Show();  // one round of the timer, as its interval does
+  m.h.Step();
+  eng::GameObject* offer = timer->panelShowing.get();
+  ASSERT_TRUE(offer);
+  EXPECT_TRUE(offer->activeSelf());
+  m.Press(offer->transform()->Find("Offer/Card/OpenButton")->gameObject());
+  EXPECT_FALSE(offer->activeSelf());
+  EXPECT_TRUE(CrazyBoxManager::instance);
+  CrazyBoxManager::DestroyCarzyBox();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/testing/harness.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/ads/nativetimer.h"
 #include "game/level/levelads.h"
 #include "game/menu/uimanager.h"
 #include "game/weapons/inputmanager.h"
@@ -27,6 +28,7 @@ class Menu {
     eng::Resources::SetDataRoot(RICOCHET_SOURCE_DATA);
     LevelAds::SetHooksForTesting([](LevelAds::Point, std::function<void()>) {}, [](const std::string&) {});
     InputManager::ResetSnapshot();
+    NativeTimer::existTimer = false;  // each test's menu starts its own timer
     content::RegisterGameScenes();
   }
   ~Menu() {
