@@ -224,12 +224,19 @@ GameObject* BuildSpawner(const templates::Entry&) {
 
 Sprite SpringPadSprite() {
   if (Sprites::Has("spring_pad")) return art::Get("spring_pad");
-  std::vector<Shape> coil;
-  for (int i = 0; i < 3; ++i)
-    coil.push_back(Shape::Line({{0.2f, 0.08f + 0.09f * i}, {0.8f, 0.12f + 0.09f * i}}, 0.04f, Color::Hex(0x9aa3ad)));
-  coil.push_back(Shape::RoundedBox({0.02f, 0, 0.96f, 0.08f}, 0.03f, Color::Hex(0x4f545c)).Outlined(kInk, 0.025f));
-  coil.push_back(Shape::RoundedBox({0, 0.32f, 1, 0.08f}, 0.03f, Color::Hex(0xf29b30)).Outlined(kInk, 0.025f));
-  Sprite s = Sprite::FromShapes("spring_pad", {1, 0.4f}, std::move(coil), {0.5f, 0});
+  std::vector<Shape> pad;
+  // Two coil springs between a steel base and the orange plate bodies land on.
+  for (float x : {0.27f, 0.73f}) {
+    std::vector<Vector2> coil;
+    for (int i = 0; i <= 6; ++i) coil.push_back({x + (i % 2 ? 0.1f : -0.1f), 0.1f + 0.19f * static_cast<float>(i) / 6});
+    pad.push_back(Shape::Line(coil, 0.07f, kInk));
+    pad.push_back(Shape::Line(coil, 0.04f, Color::Hex(0xb9c2cc)));
+  }
+  pad.push_back(Shape::RoundedBox({0.04f, 0, 0.92f, 0.11f}, 0.04f, Color::Hex(0x4f545c)).Outlined(kInk, 0.03f));
+  pad.push_back(Shape::RoundedBox({0, 0.28f, 1, 0.12f}, 0.05f,
+                                  Paint::Linear({0, 0.28f}, Color::Hex(0xd97a1e), {0, 0.4f}, Color::Hex(0xffc36b)))
+                    .Outlined(kInk, 0.03f));
+  Sprite s = Sprite::FromShapes("spring_pad", {1, 0.4f}, std::move(pad), {0.5f, 0});
   Sprites::Register(s);
   return s;
 }
