@@ -55,10 +55,10 @@ const Look kLooks[] = {
     {"Artist", 500, Color::Hex(0x8e5cd9), Color::Hex(0xf7d6bd), Color::Hex(0xd93d6a), Color::Hex(0xf2d16b), Hat::Beret, Face::Plain},
     {"Punk", 600, Color::Hex(0x37474f), Color::Hex(0xf4c7a1), Color::Hex(0x39d98a), Color::Hex(0xb0bec5), Hat::Mohawk, Face::Patch},
     {"Cowboy", 800, Color::Hex(0xb5553c), Color::Hex(0xd9a27a), Color::Hex(0x8a5a2b), Color::Hex(0xf2e6c8), Hat::Cowboy, Face::Beard},
-    {"Gift", 0, Color::Hex(0xe0483a), Color::Hex(0xf4c7a1), Color::Hex(0xffd45c), Color::Hex(0x49b85a), Hat::Crown, Face::Plain},
+    {"Gift", 2000, Color::Hex(0xe0483a), Color::Hex(0xf4c7a1), Color::Hex(0xffd45c), Color::Hex(0x49b85a), Hat::Crown, Face::Plain},
     {"Ninja", 1000, Color::Hex(0x1d1f24), Color::Hex(0xe8b48a), Color::Hex(0x1d1f24), Color::Hex(0xd9503d), Hat::Ninja, Face::Mask},
     {"Hoodie", 1200, Color::Hex(0x3d9bd9), Color::Hex(0xc68a5e), Color::Hex(0x2f78b0), Color::Hex(0xfdf6e3), Hat::Hood, Face::Plain},
-    {"Angel", 0, Color::Hex(0xf5f5f0), Color::Hex(0xf7d6bd), Color::Hex(0xffe14a), Color::Hex(0x8ec9ff), Hat::Halo, Face::Plain},
+    {"Angel", 2500, Color::Hex(0xf5f5f0), Color::Hex(0xf7d6bd), Color::Hex(0xffe14a), Color::Hex(0x8ec9ff), Hat::Halo, Face::Plain},
     {"Commander", 1500, Color::Hex(0x4a5a6a), Color::Hex(0xf4c7a1), Color::Hex(0x2f3a45), Color::Hex(0xd8b04a), Hat::Beret, Face::Shades},
 };
 
