@@ -127,6 +127,7 @@ const char* DefaultSettingsJson() {
   "window.vsync": true,
   "audio.enabled": true,
   "audio.volume": 1.0,
+  "camera.shake": true,
   "lang": "",
   "ads": "rewarded",
   "ads.regionEndpoint": "",

@@ -1,5 +1,7 @@
 #include "content/helpers.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <string>
 
@@ -34,6 +36,12 @@ void BulletFeedback::LateUpdate() {
   trail->SetPositions(history_);
 }
 
+void ImpactSound::OnCollisionEnter2D(const eng::Collision2D& collision) {
+  if (collision.relativeVelocity().magnitude() <= minSpeed) return;
+  float volume = std::min(1.0f, collision.relativeVelocity().magnitude() / 10);
+  if (auto* src = GetComponent<eng::AudioSource>(); src && clip) src->PlayOneShot(clip, volume);
+}
+
 void BulletFeedback::OnCollisionEnter2D(const eng::Collision2D& collision) {
   auto* other = collision.gameObject();
   if (!other || !Bullet::IsBounceSurface(other->tag())) return;
@@ -56,3 +64,4 @@ void MoneyLabel::Update() {
 ENG_REGISTER(Game, "content", content::RagdollRig, eng::Behaviour) {}
 ENG_REGISTER(Game, "content", content::BulletFeedback, eng::Behaviour) { t.Field("points", &content::BulletFeedback::points); }
 ENG_REGISTER(Game, "content", content::MoneyLabel, eng::Behaviour) {}
+ENG_REGISTER(Game, "content", content::ImpactSound, eng::Behaviour) { t.Field("minSpeed", &content::ImpactSound::minSpeed); }

@@ -26,6 +26,18 @@ class RagdollRig : public eng::Behaviour {
   void Awake() override;
 };
 
+// A knock sound when the object hits something harder than `minSpeed`
+// (a grenade clattering, a bomb dropping).
+class ImpactSound : public eng::Behaviour {
+  ENG_COMPONENT(ImpactSound)
+
+ public:
+  eng::AudioClip clip;
+  float minSpeed = 1.5f;
+
+  void OnCollisionEnter2D(const eng::Collision2D& collision) override;
+};
+
 // A short tracer behind a flying bullet, and sparks and a click where it
 // bounces.
 class BulletFeedback : public eng::Behaviour {

@@ -24,6 +24,7 @@
 #include "game/menu/stardisplay.h"
 #include "game/weapons/inputmanager.h"
 #include "tools/debugdraw/collideroverlay.h"
+#include "game/weapons/camerashake.h"
 
 using namespace eng;
 using namespace uikit;
@@ -34,6 +35,7 @@ namespace {
 
 void BuildWorld(LevelSceneParts&) {
   CreateMainCamera(Color::Hex(0x9fd1f2), Color::Hex(0x4f8fd0));
+  GameObject::FindWithTag("MainCamera")->AddComponent<CameraShake>();
 
   AddLevelShortcuts();
   AddLevelCurtain();

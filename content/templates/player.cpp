@@ -1,5 +1,6 @@
 #include "content/templates.h"
 
+#include <cmath>
 #include <string>
 
 #include "content/art/stock.h"
@@ -15,6 +16,7 @@
 #include "game/level/physicslayers.h"
 #include "game/weapons/bazooka.h"
 #include "game/weapons/changeweapon.h"
+#include "game/weapons/muzzleflash.h"
 #include "game/weapons/nadearcpreview.h"
 #include "game/weapons/nadeweapon.h"
 #include "game/weapons/rotatearm.h"
@@ -60,6 +62,34 @@ Laser* AddLaser(GameObject* weapon, Transform* marker) {
   laser->laserPos = weapon->transform();
   laser->target = marker;
   return laser;
+}
+
+Sprite FlashSprite() {
+  if (Sprites::Has("muzzle_flash")) return Sprites::Get("muzzle_flash");
+  std::vector<Vector2> star;
+  for (int i = 0; i < 14; ++i) {
+    float a = static_cast<float>(i) * 3.14159265f / 7;
+    float r = i % 2 ? 0.16f : 0.5f;
+    star.push_back({0.5f + r * std::cos(a), 0.5f + r * std::sin(a) * 0.7f});
+  }
+  Sprite s = Sprite::FromShapes("muzzle_flash", {1, 1},
+                                {Shape::Polygon(star, Color::Hex(0xffd23f)),
+                                 Shape::Circle({0.5f, 0.5f}, 0.16f, Color::Hex(0xfff6c9))},
+                                {0.2f, 0.5f});
+  Sprites::Register(s);
+  return s;
+}
+
+// The flash past the muzzle and the kick of the arm on every shot, for the
+// gun and the bazooka alike: both point down the arm.
+MuzzleFlash* AddMuzzleFlash(GameObject* arm) {
+  auto* flashGo = GameObject::Create("MuzzleFlash", arm->transform()->parent());
+  auto* flash = AddSprite(flashGo, FlashSprite(), {0.9f, 0.9f}, 31, "Foreground");
+  auto* kick = arm->AddComponent<MuzzleFlash>();
+  kick->flash = flash;
+  kick->kicked = arm->transform();
+  kick->kickAxis = {0, -1, 0};
+  return kick;
 }
 
 LineRenderer* DottedLine(GameObject* go, Color colour, float width) {
@@ -152,6 +182,7 @@ GameObject* BuildPlayer(Transform* parent, Vector2 feet, bool facingLeft, bool g
   armShape->SetIsTrigger(true);
   auto* spin = arm->AddComponent<RotateArm>();
   spin->rotationSpeed = 1080;
+  MuzzleFlash* flashAndKick = AddMuzzleFlash(arm);
 
   auto* gun = GameObject::Create("Gun", arm->transform());
   gun->SetLayer(PhysicsLayers::Player);
@@ -170,6 +201,7 @@ GameObject* BuildPlayer(Transform* parent, Vector2 feet, bool facingLeft, bool g
     weapon->projectileTemplate = Template("Bullet");
     weapon->spawnPos = muzzle->transform();
     weapon->laser = AddLaser(gun, marker->transform());
+    weapon->muzzleFlash = flashAndKick;
   }
 
   auto* bazookaGo = GameObject::Create("Gun (1)", arm->transform());
@@ -183,6 +215,7 @@ GameObject* BuildPlayer(Transform* parent, Vector2 feet, bool facingLeft, bool g
   bazooka->spawnPos = tube->transform();
   bazooka->shootDelay = 0.5f;
   bazooka->laser = AddLaser(bazookaGo, marker->transform());
+  bazooka->muzzleFlash = flashAndKick;
 
   auto* nade = GameObject::Create("Nade", arm->transform());
   nade->transform()->SetLocalPosition({0, -0.55f, 0});

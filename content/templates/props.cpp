@@ -3,8 +3,11 @@
 #include <cmath>
 
 #include "content/art/stock.h"
+#include "content/helpers.h"
 #include "content/templates/parts.h"
 #include "content/templates/registry.h"
+#include "engine/audio/audioclip.h"
+#include "engine/audio/audiosource.h"
 #include "engine/core/gameobject.h"
 #include "engine/physics/physics.h"
 #include "engine/render/animator.h"
@@ -86,6 +89,8 @@ GameObject* BuildBomb(const templates::Entry&) {
   bom->destroyVFXTemplate = Template("Effects/BoxBreak");
   auto* ex = go->AddComponent<Explosive>();
   ex->deathVFXTemplate = Template("Effects/Blood");
+  go->AddComponent<AudioSource>();
+  go->AddComponent<ImpactSound>()->clip = SoundBank::Get("grenade_bounce");
   return go;
 }
 

@@ -1,8 +1,10 @@
 #include "content/templates.h"
 
 #include "content/art/stock.h"
+#include "content/helpers.h"
 #include "content/templates/parts.h"
 #include "content/templates/registry.h"
+#include "engine/audio/audioclip.h"
 #include "engine/core/gameobject.h"
 #include "engine/physics/physics.h"
 #include "engine/render/particlesystem.h"
@@ -79,6 +81,7 @@ GameObject* BuildGrenade() {
   auto* ex = go->AddComponent<Explosive>();
   ex->deathVFXTemplate = Template("Effects/Blood");
   SoundOnCreation(go, "grenade_throw", 0.7f);
+  go->AddComponent<ImpactSound>()->clip = SoundBank::Get("grenade_bounce");
   return go;
 }
 

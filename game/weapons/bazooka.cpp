@@ -12,6 +12,7 @@
 #include "game/weapons/changeweapon.h"
 #include "game/weapons/inputmanager.h"
 #include "game/weapons/laser.h"
+#include "game/weapons/muzzleflash.h"
 #include "game/weapons/projectile.h"
 
 using eng::PlayerPrefs;
@@ -41,6 +42,7 @@ void Bazooka::Update() {
 void Bazooka::Fire() {
   eng::Vector3 pivot = transform()->position();
   Projectile::FireTowardPointer(projectileTemplate, pivot, spawnPos ? spawnPos->position() : pivot);
+  if (muzzleFlash) muzzleFlash->Flash();
   canShoot = false;
   StartCoroutine(Rearm());
   if (laser) laser->DeactivateLaser();

@@ -9,6 +9,7 @@ class Text;
 }
 class ChangeWeapon;
 class Laser;
+class MuzzleFlash;
 
 // The second weapon: one rocket toward the pointer per release, from a stock
 // of its own that outlives levels and runs and is refilled by a rewarded
@@ -24,6 +25,7 @@ class Bazooka : public eng::Behaviour {
   eng::Ref<eng::Transform> spawnPos;
   float shootDelay = 0.5f;
   eng::Ref<Laser> laser;
+  eng::Ref<MuzzleFlash> muzzleFlash;  // may be none
   int32_t maxAmmo = 9999;
   eng::Ref<eng::Text> ammoText;
   eng::Ref<ChangeWeapon> changeWeapon;

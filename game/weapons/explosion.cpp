@@ -4,6 +4,7 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics2d.h"
 #include "game/props/bom.h"
+#include "game/weapons/camerashake.h"
 #include "game/weapons/explosive.h"
 #include "game/weapons/nade.h"
 
@@ -60,6 +61,7 @@ void Sweep(const Blast& blast) {
   if (!blast.self) return;
   eng::Vector3 centre = blast.self->transform()->position();
   Spawn(blast.explosionEffect, centre, kEffectLife);
+  CameraShake::Shake(blast.radius);
   // A copy: chained sweeps inside this one destroy objects only at the end
   // of the frame, so every collider listed here stays readable.
   std::vector<eng::Ref<eng::Collider2D>> caught;

@@ -5,6 +5,7 @@
 #include "game/level/gamemanager.h"
 #include "game/weapons/inputmanager.h"
 #include "game/weapons/laser.h"
+#include "game/weapons/muzzleflash.h"
 #include "game/weapons/projectile.h"
 
 void Weapon::Update() {
@@ -22,6 +23,7 @@ void Weapon::Update() {
 void Weapon::Fire() {
   eng::Vector3 g = transform()->position();
   Projectile::FireTowardPointer(projectileTemplate, g, spawnPos ? spawnPos->position() : g);
+  if (muzzleFlash) muzzleFlash->Flash();
   if (laser) laser->DeactivateLaser();
 }
 

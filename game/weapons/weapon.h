@@ -4,6 +4,7 @@
 #include "engine/core/transform.h"
 
 class Laser;
+class MuzzleFlash;
 
 // The gun: one bullet toward the pointer per release over the fireable
 // area, while the level allows shooting and has shots left.
@@ -14,6 +15,7 @@ class Weapon : public eng::Behaviour {
   eng::Prefab projectileTemplate;
   eng::Ref<eng::Transform> spawnPos;  // the muzzle
   eng::Ref<Laser> laser;
+  eng::Ref<MuzzleFlash> muzzleFlash;  // may be none
 
   void Update() override;
 
