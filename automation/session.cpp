@@ -21,6 +21,7 @@
 #include "engine/prefs/playerprefs.h"
 #include "automation/forkpool.h"
 #include "automation/levelwatch.h"
+#include "automation/solver.h"
 #include "game/level/gamemanager.h"
 #include "game/menu/chapterpanelmanager.h"
 #include "game/weapons/bullet.h"
@@ -208,6 +209,22 @@ std::optional<std::vector<ReplayShot>> StoredSolution(GameMode mode, int level, 
 
 namespace {
 
+// Stable when left alone, and every shot of the solution wins turned a
+// little either way.
+void CheckFairness(const std::vector<ReplayShot>& solution, LevelCheck& c) {
+  Stability s = CheckStability(c.mode, c.level);
+  c.stable = s.stable;
+  c.unstable = s.why;
+  for (size_t i = 0; i < solution.size() && c.narrowShot < 0; ++i)
+    for (float turn : {-kWindowProbe, kWindowProbe}) {
+      auto turned = TurnShot(c.mode, c.level, solution, i, turn);
+      if (!turned || (StartLevel(c.mode, c.level, c.error) && !PlayShots(*turned, kFrameTime).won())) {
+        c.narrowShot = static_cast<int>(i);
+        break;
+      }
+    }
+}
+
 LevelCheck CheckLevel(GameMode mode, int level) {
   LevelCheck c;
   c.mode = mode;
@@ -231,6 +248,7 @@ LevelCheck CheckLevel(GameMode mode, int level) {
       // The runtime started afresh with this level: its frame count is
       // everything simulated for it, the level's loading included.
       c.simulatedFrames = eng::Runtime::Get().frameIndex();
+      if (c.threeStars()) CheckFairness(*solution, c);
     }
   }
   c.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
@@ -244,7 +262,10 @@ std::string CheckToText(const LevelCheck& c) {
                         {"error", c.error},
                         {"outcome", OutcomeToJson(c.outcome)},
                         {"seconds", c.seconds},
-                        {"simulatedFrames", c.simulatedFrames}}
+                        {"simulatedFrames", c.simulatedFrames},
+                        {"stable", c.stable},
+                        {"unstable", c.unstable},
+                        {"narrowShot", c.narrowShot}}
       .dump();
 }
 
@@ -259,6 +280,9 @@ void CheckFromText(const std::string& text, LevelCheck& c) {
   c.error = j.value("error", "");
   c.seconds = j.value("seconds", 0.0);
   c.simulatedFrames = j.value("simulatedFrames", int64_t{0});
+  c.stable = j.value("stable", false);
+  c.unstable = j.value("unstable", "");
+  c.narrowShot = j.value("narrowShot", -1);
   const auto& o = j.contains("outcome") && j["outcome"].is_object() ? j["outcome"] : nlohmann::json::object();
   c.outcome.outcome = o.value("outcome", "undecided");
   c.outcome.shots = o.value("shots", 0);

@@ -43,7 +43,9 @@ struct Trial {
   bool won = false, lost = true;
   int alive = kNoScore, stars = 0;
   int64_t frames = 0;
-  int Score() const { return won ? 0 : lost ? kNoScore : alive; }
+  // Lower is better; a win beats a play that killed everyone but was not
+  // yet decided.
+  int Score() const { return won ? -1 : lost ? kNoScore : alive; }
 };
 
 std::string Encode(const Trial& t) {
@@ -378,7 +380,7 @@ class Search {
     Sequence best;
     float width = -1;
     auto mids = RunMiddles(pool);
-    for (size_t k = 0; k < mids.size() && k < 3 && pool[mids[k]].trial.won; ++k) {
+    for (size_t k = 0; k < mids.size() && (k < 3 || best.empty()) && pool[mids[k]].trial.won; ++k) {
       const Sequence& s = pool[mids[k]].seq;
       auto [lo, hi, capped] = Window(s, s.size() - 1);
       if (hi - lo > width) width = hi - lo, best = s;
@@ -458,13 +460,14 @@ Stability CheckStability(GameMode mode, int level) {
     for (int i = 0; i < frames; ++i) eng::Runtime::Get().Frame(kFrameTime);
   };
   run(60);
-  std::vector<std::pair<eng::Rigidbody2D*, Vector2>> at;
+  // Bodies may be destroyed meanwhile (a spawner's, a broken crate's).
+  std::vector<std::pair<eng::Ref<eng::Rigidbody2D>, Vector2>> at;
   for (eng::Component* c : eng::Runtime::Get().components())
     if (auto* rb = c && c->IsAlive() ? dynamic_cast<eng::Rigidbody2D*>(c) : nullptr) at.emplace_back(rb, rb->position());
   for (int second = 1; second < 5; ++second) {
     run(60);
     for (auto& [rb, p] : at)
-      if (rb->IsAlive()) s.maxMove = std::max(s.maxMove, (rb->position() - p).magnitude());
+      if (rb) s.maxMove = std::max(s.maxMove, (rb->position() - p).magnitude());
   }
   gm = CurrentGameManager();
   if (!gm || gm->hasWon || gm->hasLost) s.why = "the level was decided without a shot";
@@ -478,16 +481,36 @@ Stability CheckStability(GameMode mode, int level) {
   return s;
 }
 
-SolveReport SolveLevel(GameMode mode, int level, const SolveOptions& options, const std::function<void(double)>& progress) {
-  auto began = std::chrono::steady_clock::now();
+namespace {
+
+SolveReport SolveOnce(GameMode mode, int level, const SolveOptions& options, const std::function<void(double)>& progress) {
   SolveReport r;
   r.mode = mode;
   r.level = level;
   Search search(mode, level, options, r, progress);
-  if (search.Open()) {
-    r.stability = CheckStability(mode, level);
+  if (search.Open())
     if (auto win = search.FindWin()) search.Report(search.Centre(*win));
+  return r;
+}
+
+}  // namespace
+
+SolveReport SolveLevel(GameMode mode, int level, const SolveOptions& options, const std::function<void(double)>& progress) {
+  auto began = std::chrono::steady_clock::now();
+  SolveReport r = SolveOnce(mode, level, options, progress);
+  // A narrow best may be the coarse grid's luck: a grid four times finer,
+  // as deep as the win found, may find a wider way.
+  if (r.solved && r.minWindow() < options.fairWindow) {
+    SolveOptions fine = options;
+    fine.coarseStep /= 4;
+    fine.maxShots = static_cast<int>(r.best.size());
+    SolveReport f = SolveOnce(mode, level, fine, progress);
+    f.simulations += r.simulations;
+    f.simulatedFrames += r.simulatedFrames;
+    if (f.solved && f.best.size() <= r.best.size() && f.minWindow() > r.minWindow()) r = f;
+    else r.simulations = f.simulations, r.simulatedFrames = f.simulatedFrames;
   }
+  if (r.error.empty()) r.stability = CheckStability(mode, level);
   r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   return r;
 }

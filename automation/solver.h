@@ -21,6 +21,9 @@ struct SolveOptions {
   int maxShots = 4;        // deepest search, within the level's budget
   float windowStep = 0.1f;  // degrees between window probes
   float windowReach = 4;    // degrees probed each side of a shot
+  // A best win with a narrower shot than this is looked for again on a
+  // grid four times finer.
+  float fairWindow = 1.5f;
 };
 
 // Left alone for 5 s, nothing dies and nothing moves more than 0.05 units

@@ -146,6 +146,7 @@ int SolveTool(const ToolOptions& o, std::ostream& out, std::ostream& err) {
     auto r = SolveLevel(t.mode, t.level, so, [&](double f) {
       if (bar) Bar(i, todo.size(), what, f);
     });
+    eng::Resources::UnregisterText(levelfile::ResourcePath(t.mode, t.level));
     bool written = false;
     if (o.write && r.solved) {
       std::vector<ReplayShot> shots;

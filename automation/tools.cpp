@@ -196,7 +196,10 @@ int VerifyTool(const ToolOptions& o, std::ostream& out, std::ostream& err) {
       if (!c.error.empty()) out << "FAILED: " << c.error;
       else if (!c.hasSolution) out << "no stored solution";
       else out << (c.passed() ? "" : "FAILED: ") << Describe(c.outcome);
-      if (c.won() && !c.passed()) out << " - three stars out of reach: give it at least " << c.outcome.shots + 3 << " shots";
+      if (c.won() && !c.threeStars()) out << " - three stars out of reach: give it at least " << c.outcome.shots + 3 << " shots";
+      if (!c.stable) out << " - unstable: " << c.unstable;
+      if (c.narrowShot >= 0)
+        out << " - shot " << c.narrowShot + 1 << " loses turned " << kWindowProbe << "\u00b0: its aim window is below " << 2 * kWindowProbe << "\u00b0";
       if (c.passed() && c.outcome.shots == 0) out << " - WARNING: won before any shot was fired";
       char secs[32];
       std::snprintf(secs, sizeof secs, "%.2f", c.seconds);
@@ -235,6 +238,11 @@ int VerifyTool(const ToolOptions& o, std::ostream& out, std::ostream& err) {
                 {"seconds", c.seconds}};
       if (!c.error.empty()) l["error"] = c.error;
       if (c.passed() && c.outcome.shots == 0) l["wonWithoutShot"] = true;
+      if (c.threeStars()) {
+        l["stable"] = c.stable;
+        if (!c.stable) l["unstable"] = c.unstable;
+        l["narrowShot"] = c.narrowShot >= 0 ? nlohmann::json(c.narrowShot) : nlohmann::json(nullptr);
+      }
       levels.push_back(l);
     }
     out << json{{"levels", levels},

@@ -52,6 +52,8 @@ Prefab Resources::LoadTemplate(const std::string& path) {
 
 void Resources::RegisterText(const std::string& path, std::string text) { S().texts[path] = std::move(text); }
 
+void Resources::UnregisterText(const std::string& path) { S().texts.erase(path); }
+
 std::optional<std::string> Resources::LoadText(const std::string& path) {
   if (!CheckPath(path)) return std::nullopt;
   if (auto it = S().texts.find(path); it != S().texts.end()) return it->second;

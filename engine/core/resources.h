@@ -17,6 +17,8 @@ class Resources {
   static Prefab LoadTemplate(const std::string& path);
 
   static void RegisterText(const std::string& path, std::string text);
+  // Drops a text registered in code: the data folder's file is read again.
+  static void UnregisterText(const std::string& path);
   static std::optional<std::string> LoadText(const std::string& path);
 
   static void SetDataRoot(std::string dir);

@@ -43,6 +43,15 @@ std::string FallingCrateLevel() {
   "enemies": [{"x": 6, "y": -4}]})";
 }
 
+// The enemy behind a wall with a slit at shoulder height: only shots
+// through the slit win, a window of a few degrees.
+std::string SlitLevel() {
+  return R"({"shots": 4, "player": {"x": -8, "y": -4},
+  "walls": [{"x": 0, "y": -4.15, "w": 30, "h": 0.3, "look": "ground"},
+            {"x": 0, "y": -3.45, "w": 0.4, "h": 1.1, "look": "metal"}, {"x": 0, "y": 2.85, "w": 0.4, "h": 10.3, "look": "metal"}],
+  "enemies": [{"x": 6, "y": -4}]})";
+}
+
 TEST_F(Solver, FindsTheDirectShotWithAFairWindowAndStoresIt) {
   WriteLevels({{"classic/001", autotest::OpenFieldLevel(4, "[]")}});
   auto r = automation::SolveLevel(GameMode::Classic, 1, Quick());
@@ -62,10 +71,11 @@ TEST_F(Solver, FindsTheDirectShotWithAFairWindowAndStoresIt) {
 
   // Written into the file, it is what the level check plays, and it wins.
   std::string text = autotest::OpenFieldLevel(4, "[]");
-  WriteLevels({{"classic/001", automation::WithSolution(text, {r.best[0].shot})}});
+  // (another file: the game reads a level file again only when it changes)
+  WriteLevels({{"classic/002", automation::WithSolution(text, {r.best[0].shot})}});
   auto checks = automation::VerifyLevels({GameMode::Classic});
-  ASSERT_EQ(checks.size(), 1u);
-  EXPECT_TRUE(checks[0].passed()) << checks[0].error;
+  ASSERT_EQ(checks.size(), 2u);
+  EXPECT_TRUE(checks[1].passed()) << checks[1].error;
 }
 
 TEST_F(Solver, ReportsUnreachableAndRestlessLevels) {
@@ -112,6 +122,36 @@ TEST_F(Solver, ToolReportsJsonAndWritesTheFile) {
   std::ostringstream bad, badErr;
   EXPECT_EQ(automation::RunTool(o, bad, badErr), 2);
   EXPECT_NE(badErr.str().find("not a level file"), std::string::npos) << badErr.str();
+}
+
+// The level check plays the stored solution, and fails it when the level
+// moves by itself or when a shot turned a quarter degree loses.
+TEST_F(Solver, LevelCheckFailsAKnifeEdgeShotAndARestlessLevel) {
+  std::string level = SlitLevel();
+  WriteLevels({{"classic/001", level}});
+  auto o = Quick();
+  o.windowReach = 6;
+  auto r = automation::SolveLevel(GameMode::Classic, 1, o);
+  ASSERT_TRUE(r.solved);
+  ASSERT_FALSE(r.best[0].windowCapped) << r.best[0].angle << " " << r.best[0].window << " " << r.firstShotShare;
+  // The shot moved to just inside the lower edge of its window.
+  auto knife = automation::TurnShot(GameMode::Classic, 1, {r.best[0].shot}, 0, -r.best[0].window / 2 + 0.1f);
+  ASSERT_TRUE(knife);
+  // Each file written once: the game reads a level file again only when it changes.
+  WriteLevels({{"classic/002", automation::WithSolution(level, {r.best[0].shot})},
+               {"classic/003", automation::WithSolution(level, *knife)},
+               {"classic/004", automation::WithSolution(FallingCrateLevel(), {r.best[0].shot})}});
+  auto checks = automation::VerifyLevels({GameMode::Classic});
+  ASSERT_EQ(checks.size(), 4u);
+  for (int i : {1, 2, 3}) EXPECT_TRUE(checks[i].threeStars()) << "level " << i + 1;
+  EXPECT_TRUE(checks[1].passed());
+  EXPECT_EQ(checks[2].narrowShot, 0);
+  EXPECT_TRUE(checks[2].stable);
+  EXPECT_FALSE(checks[2].passed());
+  EXPECT_FALSE(checks[3].stable);
+  EXPECT_NE(checks[3].unstable.find("moved"), std::string::npos) << checks[3].unstable;
+  EXPECT_EQ(checks[3].narrowShot, -1);
+  EXPECT_FALSE(checks[3].passed());
 }
 
 struct SolutionEdit {
