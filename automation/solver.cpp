@@ -42,6 +42,7 @@ constexpr int kNoScore = 1000;
 struct Trial {
   bool won = false, lost = true;
   int alive = kNoScore, stars = 0;
+  int bodies = 0;  // live physics bodies at the end: fewer or more means something broke or came loose
   int64_t frames = 0;
   // Lower is better; a win beats a play that killed everyone but was not
   // yet decided.
@@ -50,7 +51,7 @@ struct Trial {
 
 std::string Encode(const Trial& t) {
   char b[96];
-  std::snprintf(b, sizeof b, "%d %d %d %d %lld", t.won, t.lost, t.alive, t.stars, static_cast<long long>(t.frames));
+  std::snprintf(b, sizeof b, "%d %d %d %d %d %lld", t.won, t.lost, t.alive, t.stars, t.bodies, static_cast<long long>(t.frames));
   return b;
 }
 
@@ -58,7 +59,7 @@ Trial Decode(const std::string& s) {
   Trial t;
   int won = 0, lost = 1;
   long long frames = 0;
-  if (std::sscanf(s.c_str(), "%d %d %d %d %lld", &won, &lost, &t.alive, &t.stars, &frames) == 5) {
+  if (std::sscanf(s.c_str(), "%d %d %d %d %d %lld", &won, &lost, &t.alive, &t.stars, &t.bodies, &frames) == 6) {
     t.won = won, t.lost = lost, t.frames = frames;
   }
   return t;
@@ -75,6 +76,7 @@ Trial Play(GameMode mode, int level, const std::vector<ReplayShot>& shots) {
   t.stars = o.stars;
   t.alive = gm ? static_cast<int>(gm->enemylist.size()) : kNoScore;
   t.frames = eng::Runtime::Get().frameIndex();
+  for (eng::Component* c : eng::Runtime::Get().components()) t.bodies += c && c->IsAlive() && dynamic_cast<eng::Rigidbody2D*>(c);
   return t;
 }
 
@@ -259,9 +261,10 @@ class Search {
       std::vector<Scored> pool;
       for (auto& prefix : beam) Extend(prefix, coarse, pool);
       if (depth == 1) firstPass_ = pool;
-      if (!AnyWin(pool)) Refine(pool);
-      if (AnyWin(pool)) return Widest(pool);
-      beam = Carry(pool, beam);
+      bool counts = depth >= o_.minShots;
+      if (!counts || !AnyWin(pool)) Refine(pool);
+      if (counts && AnyWin(pool)) return Widest(pool);
+      beam = Carry(pool);
     }
     return std::nullopt;
   }
@@ -354,25 +357,30 @@ class Search {
   }
 
   // The best partial sequences for the next shot: those that kill the most,
-  // from the middle of their runs, and only if they killed anybody.
-  std::vector<Sequence> Carry(const std::vector<Scored>& pool, const std::vector<Sequence>& beam) {
-    int before = kNoScore;
-    if (!pool.empty()) before = StartEnemies();
+  // from the middle of their runs; when none killed anybody, those that
+  // broke or loosened something (a rope, a crate).
+  std::vector<Sequence> Carry(const std::vector<Scored>& pool) {
+    const Trial& start = Start();
+    auto open = [](const Trial& t) { return !t.won && !t.lost; };
     std::vector<Sequence> next;
-    for (size_t i : RunMiddles(pool)) {
-      if (static_cast<int>(next.size()) >= o_.beam) break;
-      if (pool[i].trial.Score() < before && pool[i].trial.Score() < kNoScore) next.push_back(pool[i].seq);
-    }
-    (void)beam;
+    for (size_t i : RunMiddles(pool))
+      if (static_cast<int>(next.size()) < o_.beam && open(pool[i].trial) && pool[i].trial.alive < start.alive)
+        next.push_back(pool[i].seq);
+    for (size_t i : RunMiddles(pool))
+      if (next.empty() || static_cast<int>(next.size()) < o_.beam)
+        if (open(pool[i].trial) && pool[i].trial.alive == start.alive && pool[i].trial.bodies != start.bodies)
+          next.push_back(pool[i].seq);
+    if (static_cast<int>(next.size()) > o_.beam) next.resize(o_.beam);
     return next;
   }
 
-  int StartEnemies() {
-    if (startEnemies_ < 0) {
+  // The level left alone, as the plays are scored.
+  const Trial& Start() {
+    if (!start_) {
       std::vector<Sequence> none = {{}};
-      startEnemies_ = Evaluate(none)[0].alive;
+      start_ = Evaluate(none)[0];
     }
-    return startEnemies_;
+    return *start_;
   }
 
   // The winning run middles with the widest measured window of the last shot.
@@ -436,7 +444,7 @@ class Search {
   std::function<void(double)> progress_;
   Range range_;
   std::vector<Scored> firstPass_;
-  int startEnemies_ = -1;
+  std::optional<Trial> start_;
 };
 
 }  // namespace
@@ -509,6 +517,21 @@ SolveReport SolveLevel(GameMode mode, int level, const SolveOptions& options, co
     f.simulatedFrames += r.simulatedFrames;
     if (f.solved && f.best.size() <= r.best.size() && f.minWindow() > r.minWindow()) r = f;
     else r.simulations = f.simulations, r.simulatedFrames = f.simulatedFrames;
+  }
+  // A win no player can hold is no solution: look one shot deeper for a
+  // fair one (the budget may then need a shot more).
+  if (r.solved && r.minWindow() < options.unfairWindow && static_cast<int>(r.best.size()) < std::min(options.maxShots, r.budget)) {
+    SolveOptions deeper = options;
+    deeper.minShots = static_cast<int>(r.best.size()) + 1;
+    SolveReport d = SolveOnce(mode, level, deeper, progress);
+    d.simulations += r.simulations;
+    d.simulatedFrames += r.simulatedFrames;
+    if (d.solved && d.minWindow() >= options.unfairWindow) {
+      d.narrowerWin = static_cast<int>(r.best.size());
+      r = d;
+    } else {
+      r.simulations = d.simulations, r.simulatedFrames = d.simulatedFrames;
+    }
   }
   if (r.error.empty()) r.stability = CheckStability(mode, level);
   r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();

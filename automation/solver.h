@@ -24,6 +24,10 @@ struct SolveOptions {
   // A best win with a narrower shot than this is looked for again on a
   // grid four times finer.
   float fairWindow = 1.5f;
+  // A best win with a shot narrower than this is unfair: a win one shot
+  // longer is looked for.
+  float unfairWindow = 0.5f;
+  int minShots = 1;  // wins with fewer shots do not count
 };
 
 // Left alone for 5 s, nothing dies and nothing moves more than 0.05 units
@@ -50,6 +54,7 @@ struct SolveReport {
   bool solved = false;
   std::vector<SolvedShot> best;  // the fewest-shot win found
   int stars = 0;                 // what the best win earns
+  int narrowerWin = 0;           // shots of a shorter win too narrow to hold, when one was set aside
   double firstShotShare = 0;     // first-shot aims that win (followed by the rest of the best)
   int firstShotAims = 0;         // how many fireable first-shot aims were tried
   Stability stability;

@@ -49,6 +49,7 @@ std::string Describe(const SolveReport& r) {
     std::snprintf(share, sizeof share, ", %.1f %% of %d first-shot aims win", r.firstShotShare * 100, r.firstShotAims);
     s << share << ", aim window";
     for (auto& b : r.best) s << " " << (b.windowCapped ? ">=" : "") << Degrees(b.window) << "\u00b0";
+    if (r.narrowerWin) s << " (a " << r.narrowerWin << "-shot win exists, too narrow to hold)";
     if (!r.threeStars()) s << " - three stars out of reach: give it at least " << r.best.size() + 3 << " shots";
   }
   s << (r.stability.stable ? ", stable" : ", UNSTABLE: " + r.stability.why);
@@ -80,6 +81,7 @@ json ToJson(const SolveReport& r, const std::string& file, bool written) {
             {"firstShotShare", r.firstShotShare},
             {"firstShotAims", r.firstShotAims},
             {"minWindow", r.minWindow()},
+            {"narrowerWin", r.narrowerWin ? json(r.narrowerWin) : json(nullptr)},
             {"solution", shots},
             {"stable", r.stability.stable},
             {"maxMove", r.stability.maxMove},
