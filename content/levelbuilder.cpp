@@ -59,7 +59,7 @@ GameObject* BuildLevel(const levelfile::LevelData& d) {
     if (!w.id.empty()) byId[w.id] = go;
   }
   for (const auto& b : d.boxes) {
-    GameObject* go = BuildBox(t, b);
+    GameObject* go = BuildBox(t, b, d.theme);
     if (!b.id.empty()) byId[b.id] = go;
   }
   for (const auto& e : d.enemies) {

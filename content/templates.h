@@ -34,7 +34,7 @@ eng::GameObject* BuildPlayer(eng::Transform* parent, eng::Vector2 feet, bool fac
 eng::GameObject* BuildEnemy(eng::Transform* parent, const levelfile::Ragdoll& desc);
 eng::GameObject* BuildHostage(eng::Transform* parent, const levelfile::Ragdoll& desc);
 eng::GameObject* BuildWall(eng::Transform* parent, const levelfile::Wall& desc, const std::string& theme);
-eng::GameObject* BuildBox(eng::Transform* parent, const levelfile::Box& desc);
+eng::GameObject* BuildBox(eng::Transform* parent, const levelfile::Box& desc, const std::string& theme = "city");
 
 // Ragdoll sizes: parts of a standing ragdoll, feet at the origin.
 inline constexpr float kRagdollHeight = 2.0f;

@@ -1,3 +1,4 @@
+#include "content/art/materials.h"
 #include "content/art/stock.h"
 
 #include <algorithm>
@@ -213,10 +214,10 @@ std::vector<Shape> Leg(const Outfit& o) {
 
 // ---- props ------------------------------------------------------------------------------
 
-std::vector<Shape> WoodBox(Vector2 size, bool crate) {
+std::vector<Shape> WoodBox(Vector2 size, bool crate, const Materials& m) {
   std::vector<Shape> out;
   Rect r{0, 0, size.x, size.y};
-  Color wood = Color::Hex(0xc98f4f), dark = Color::Hex(0x8a5a2b);
+  Color wood = m.wood, dark = m.woodDark;
   out.push_back(Shape::RoundedBox(r, 0.04f, Shade(wood, 0.9f)));
   Shape grain = Shape::Image(r, WoodGrain());
   grain.fill = wood;
@@ -268,9 +269,9 @@ std::vector<Shape> MetalBox(Vector2 size) {
   return out;
 }
 
-std::vector<Shape> BrickWall(Vector2 size) {
+std::vector<Shape> BrickWall(Vector2 size, const Materials& m) {
   std::vector<Shape> out;
-  Color mortar = Color::Hex(0xcbbba8);
+  Color mortar = m.mortar;
   out.push_back(Shape::Box({0, 0, size.x, size.y}, mortar));
   float bh = std::min(0.25f, size.y), bw = 0.5f, gap = 0.035f;
   int rows = std::max(1, static_cast<int>(std::ceil(size.y / bh - 0.01f)));
@@ -284,7 +285,7 @@ std::vector<Shape> BrickWall(Vector2 size) {
       float by0 = y0 + gap / 2, by1 = y1 - gap / 2;
       if (x1 - x0 < 0.02f || by1 - by0 < 0.02f) continue;
       float v = 0.88f + 0.2f * h.Next();
-      Color base = Shade(Color::Hex(0xb5553c), v);
+      Color base = Shade(m.brick, v);
       Rect b{x0, by0, x1 - x0, by1 - by0};
       out.push_back(Shape::RoundedBox(b, 0.02f, Vertical(b, Shade(base, 0.85f), Tint(base, 0.08f))));
       out.push_back(Shape::Box({x0 + 0.02f, by1 - 0.03f, std::max(0.0f, x1 - x0 - 0.04f), 0.012f}, Color::white().WithAlpha(0.16f)));
@@ -294,10 +295,10 @@ std::vector<Shape> BrickWall(Vector2 size) {
   return out;
 }
 
-std::vector<Shape> ConcreteWall(Vector2 size) {
+std::vector<Shape> ConcreteWall(Vector2 size, const Materials& m) {
   std::vector<Shape> out;
   Rect r{0, 0, size.x, size.y};
-  Color c = Color::Hex(0x9c9a94);
+  Color c = m.concrete;
   out.push_back(Shape::Box(r, Vertical(r, Shade(c, 0.9f), Tint(c, 0.1f))));
   Shape sp = Shape::Image(r, Speckle(), {0, 0, std::max(0.05f, size.x / 2), std::max(0.05f, size.y / 2)});
   sp.fill = Color::white().WithAlpha(0.55f);
@@ -322,14 +323,14 @@ std::vector<Shape> MetalWall(Vector2 size) {
   return out;
 }
 
-std::vector<Shape> Ground(Vector2 size) {
+std::vector<Shape> Ground(Vector2 size, const Materials& m) {
   std::vector<Shape> out;
   Rect r{0, 0, size.x, size.y};
-  out.push_back(Shape::Box(r, Vertical(r, Color::Hex(0x6b4a2e), Color::Hex(0x8c6239))));
+  out.push_back(Shape::Box(r, Vertical(r, m.soil, m.soilTop)));
   Hash h(17);
   for (int i = 0; i < static_cast<int>(size.x * size.y * 3); ++i) {
     float x = h.Next() * size.x, y = h.Next() * (size.y - 0.3f);
-    out.push_back(Shape::Ellipse({x, y}, {0.06f + 0.05f * h.Next(), 0.04f}, Color::Hex(0x5a3d25, 0.7f)));
+    out.push_back(Shape::Ellipse({x, y}, {0.06f + 0.05f * h.Next(), 0.04f}, m.clod.WithAlpha(0.7f)));
   }
   float g = std::min(0.28f, size.y * 0.4f);
   std::vector<Vector2> grass{{0, size.y - g}, {size.x, size.y - g}};
@@ -337,7 +338,7 @@ std::vector<Shape> Ground(Vector2 size) {
     grass.push_back({x, size.y});
     grass.push_back({std::max(0.0f, x - 0.06f), size.y - 0.05f});
   }
-  out.push_back(Shape::Polygon(grass, Vertical({0, size.y - g, size.x, g}, Color::Hex(0x4f9a3a), Color::Hex(0x7cc95a))));
+  out.push_back(Shape::Polygon(grass, Vertical({0, size.y - g, size.x, g}, m.grassLow, m.grassHigh)));
   out.push_back(Shape::Box(r, Color::clear()).Outlined(kFigureInk, kOutline).Hollow());
   return out;
 }
@@ -511,13 +512,19 @@ std::vector<Sprite> MakeStockSprites() {
     shapes(p + "leg", {0.2f, 0.6f}, Leg(o));
   }
 
-  proc("box_wood", {1, 1}, [](Vector2 s) { return WoodBox(s, false); });
-  proc("crate", {1, 1}, [](Vector2 s) { return WoodBox(s, true); });
+  // Wood, bricks, concrete and earth in every theme's materials.
+  std::vector<std::string> themes = ThemesWithMaterials();
+  themes.insert(themes.begin(), "city");
+  for (const std::string& t : themes) {
+    const Materials& m = MaterialsOf(t);
+    proc(ThemedName("box_wood", t), {1, 1}, [&m](Vector2 s) { return WoodBox(s, false, m); });
+    proc(ThemedName("crate", t), {1, 1}, [&m](Vector2 s) { return WoodBox(s, true, m); });
+    proc(ThemedName("wall_brick", t), {4, 0.3f}, [&m](Vector2 s) { return BrickWall(s, m); });
+    proc(ThemedName("wall_concrete", t), {4, 0.3f}, [&m](Vector2 s) { return ConcreteWall(s, m); });
+    proc(ThemedName("ground", t), {28, 1.5f}, [&m](Vector2 s) { return Ground(s, m); });
+  }
   proc("box_metal", {1, 1}, [](Vector2 s) { return MetalBox(s); });
-  proc("wall_brick", {4, 0.3f}, [](Vector2 s) { return BrickWall(s); });
-  proc("wall_concrete", {4, 0.3f}, [](Vector2 s) { return ConcreteWall(s); });
   proc("wall_metal", {4, 0.3f}, [](Vector2 s) { return MetalWall(s); });
-  proc("ground", {28, 1.5f}, [](Vector2 s) { return Ground(s); });
   proc("sky", {28.5f, 16}, [](Vector2 s) { return Sky(s, Color::Hex(0x5aa9e6), Color::Hex(0xd8f0ff), true, false); });
   proc("sky_sunset", {28.5f, 16}, [](Vector2 s) { return Sky(s, Color::Hex(0x6a4c93), Color::Hex(0xffb56b), true, false); });
   proc("sky_night", {28.5f, 16}, [](Vector2 s) { return Sky(s, Color::Hex(0x0f1a3a), Color::Hex(0x3a4f7a), false, true); });
