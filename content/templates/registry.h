@@ -32,8 +32,10 @@ using Binder = std::function<void(eng::GameObject* prop, const std::string& name
 struct Template {
   std::string name;
   Builder build;
-  std::vector<std::string> references;  // what a level file may point at by id
-  Binder bind;
+  // Defaults given, so a template registered by name and builder alone
+  // leaves them empty without a missing-initializer warning.
+  std::vector<std::string> references = {};  // what a level file may point at by id
+  Binder bind = {};
   bool inLevels = true;  // false: built by the game's code only (the player, the bullet, effects)
 };
 

@@ -42,7 +42,9 @@ TEST_P(FixedSteps, AccumulatorRunsTheRightNumberOfSteps) {
   Time::timeScale = c.timeScale;
   h.Step(c.frames);
   EXPECT_EQ(counter->fixed, c.expectedFixedSteps);
-  if (counter->fixed > 0) EXPECT_FLOAT_EQ(counter->seenDelta, 0.02f);
+  if (counter->fixed > 0) {
+    EXPECT_FLOAT_EQ(counter->seenDelta, 0.02f);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FixedSteps,

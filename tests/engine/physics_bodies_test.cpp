@@ -79,7 +79,9 @@ TEST(PhysicsBodies, ForceAndImpulse) {
       rb->SetMass(m);
       rb->AddForce({f, 0}, c.mode);
     }
-    if (!c.beforeAwake) EXPECT_FLOAT_EQ(rb->velocity().x, c.now);
+    if (!c.beforeAwake) {
+      EXPECT_FLOAT_EQ(rb->velocity().x, c.now);
+    }
     h.Step();
     EXPECT_FLOAT_EQ(rb->velocity().x, c.afterOne) << static_cast<int>(c.mode) << static_cast<int>(c.type);
     h.Step();

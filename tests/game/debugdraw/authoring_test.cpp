@@ -98,7 +98,9 @@ TEST_P(ConvertCommandRefuses, SaysWhyAndLeavesTheFile) {
   std::string out, err;
   EXPECT_EQ(Run(&out, &err), 2);
   EXPECT_NE(err.find(c.error), std::string::npos) << err;
-  if (c.text) EXPECT_EQ(Read(), c.text);
+  if (c.text) {
+    EXPECT_EQ(Read(), c.text);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

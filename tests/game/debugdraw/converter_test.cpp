@@ -80,7 +80,9 @@ TEST_P(Closing, AClosedPathGetsItsFirstPointOnceAnOpenOneNever) {
   auto* conv = GameObject::Create("Wall")->AddComponent<CompositeToPolygonConverter>();
   auto out = conv->ProcessPoints(c.points, c.isClosed);
   ASSERT_EQ(out.size(), c.count);
-  if (out.size() > c.points.size()) EXPECT_EQ(out.back(), out.front());
+  if (out.size() > c.points.size()) {
+    EXPECT_EQ(out.back(), out.front());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

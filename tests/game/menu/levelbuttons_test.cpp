@@ -97,7 +97,9 @@ TEST_P(LevelButtons, OpenOnlyWhenTheLevelBeforeIsWonWithStarsAtLeastZero) {
     EXPECT_EQ(b->lockImage->gameObject()->activeSelf(), !c.open);
     for (int s = 0; s < 3; ++s) {
       EXPECT_EQ(b->stars[s]->activeSelf(), c.open);
-      if (c.open) EXPECT_EQ(b->stars[s]->GetComponent<eng::Image>()->sprite.name(), s < 2 ? "star" : "star_empty");
+      if (c.open) {
+        EXPECT_EQ(b->stars[s]->GetComponent<eng::Image>()->sprite.name(), s < 2 ? "star" : "star_empty");
+      }
     }
     // The check never closes an open button.
     PlayerPrefs::SetInt(SaveKeys::WinKey(f.mode, 6), 0);
@@ -116,8 +118,12 @@ TEST_P(LevelButtons, PressingSelectsAnOpenLevelAndRefusesAClosedOne) {
     r.h.log.Clear();
     b->GetComponent<eng::Button>()->onClick.Invoke();
     EXPECT_EQ(PlayerPrefs::HasKey(SaveKeys::SelectedLevelKey(f.mode)), open);
-    if (f.pressed) EXPECT_TRUE(r.h.log.Contains(f.pressed));
-    if (f.closed) EXPECT_EQ(r.h.log.Contains(f.closed), !open);
+    if (f.pressed) {
+      EXPECT_TRUE(r.h.log.Contains(f.pressed));
+    }
+    if (f.closed) {
+      EXPECT_EQ(r.h.log.Contains(f.closed), !open);
+    }
     if (!open) {
       EXPECT_EQ(PlayerPrefs::pendingCount(), 0);
       continue;

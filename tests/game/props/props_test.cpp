@@ -67,7 +67,9 @@ TEST_P(BombImpacts, WearItDownOrSetItOff) {
   b.h.Step();
   EXPECT_EQ(!alive, c.explodes);
   EXPECT_EQ(b.explosions.made, c.explodes ? 1 : 0);
-  if (alive) EXPECT_FLOAT_EQ(alive->currentHealth, c.healthAfter);
+  if (alive) {
+    EXPECT_FLOAT_EQ(alive->currentHealth, c.healthAfter);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -148,7 +148,9 @@ TEST_P(EnemyCaught, FiftyPerColliderAndOutOfTheCountEitherWay) {
   Bom* bomb = b.MakeBomb({0, 0}, 5);
   bomb->Explode();
   EXPECT_EQ(enemy->isDied, c.dies);
-  if (!c.dies) EXPECT_FLOAT_EQ(enemy->currentHealth, c.health - 50.0f * static_cast<float>(c.partsInReach));
+  if (!c.dies) {
+    EXPECT_FLOAT_EQ(enemy->currentHealth, c.health - 50.0f * static_cast<float>(c.partsInReach));
+  }
   EXPECT_TRUE(b.gm->enemylist.empty()) << "caught: no longer counts toward the win";
   EXPECT_EQ(b.deaths.made, c.partsInReach) << "a death effect at each collider caught";
 }
