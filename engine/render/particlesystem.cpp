@@ -214,6 +214,11 @@ void ParticleSystem::Step(float dt, Place at) {
     p.velocity *= keep;
     p.position += p.velocity * dt;
     p.rotation += p.angularVelocity * dt;
+    if (p.position.y - p.size * 0.5f < groundY && p.velocity.y <= 0) {
+      p.position.y = groundY + p.size * 0.5f;
+      p.velocity = {0, 0};
+      p.angularVelocity = 0;
+    }
   }
   std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
 }

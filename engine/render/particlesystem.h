@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -87,6 +88,9 @@ class ParticleSystem : public Renderer {
   ColorGradient colorOverLifetime;            // empty: constant
   float endSizeMultiplier = 1;                // size scales linearly to this at the end of life
   Vector2 gravity{0, 0};                      // acceleration in world units/s²
+  // A floor at this height: falling particles come to rest on it (a splash
+  // lands instead of sinking through the ground). None to start with.
+  float groundY = -std::numeric_limits<float>::infinity();
   float drag = 0;                             // velocity lost per second, as a fraction
   // Shape of the emitter: directions within `spread` degrees around
   // `direction` degrees (0 = +x, 90 = up), from a disc of `radius`.
