@@ -1,10 +1,12 @@
 #include "engine/automation/scriptrunner.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <utility>
 
@@ -22,6 +24,7 @@
 #include "engine/render/rendersystem.h"
 #include "engine/render/screen.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/text.h"
 
 namespace eng::automation {
 
@@ -134,12 +137,54 @@ bool KeyByName(const std::string& name, Key& out) {
   return true;
 }
 
+std::string PathOf(const GameObject* go) {
+  std::string path = go->name();
+  for (Transform* t = go->transform()->parent(); t; t = t->parent()) path = t->gameObject()->name() + "/" + path;
+  return path;
+}
+
 Json ObjectJson(const GameObject* go) {
-  Vector3 p = go->transform()->position();
-  return {{"name", go->name()},
-          {"tag", go->tag()},
-          {"active", go->activeInHierarchy()},
-          {"position", {p.x, p.y, p.z}}};
+  Transform* t = go->transform();
+  Vector3 p = t->position(), s = t->localScale();
+  Json o = {{"name", go->name()},
+            {"path", PathOf(go)},
+            {"tag", go->tag()},
+            {"active", go->activeInHierarchy()},
+            {"activeSelf", go->activeSelf()},
+            {"position", {p.x, p.y, p.z}},
+            {"rotation", t->eulerAngles().z},
+            {"scale", {s.x, s.y, s.z}}};
+  // What a label shows, after translation.
+  if (auto* label = go->GetComponent<Text>()) o["text"] = label->text();
+  return o;
+}
+
+// Every registered component of an object, with its registered fields.
+Json ComponentsJson(const GameObject* go) {
+  Json out = Json::object();
+  for (auto& c : go->components())
+    if (const TypeInfo* t = TypeRegistry::Get().TypeOf(c.get())) out[t->name] = AllFields(c.get());
+  return out;
+}
+
+// The JSON form of a step's "value" for a field: numbers, booleans, text
+// and [x, y] or [x, y, z].
+std::optional<Value> ValueFromJson(const Json& j) {
+  if (j.is_boolean()) return Value(j.get<bool>());
+  if (j.is_number_integer()) {
+    int64_t n = j.get<int64_t>();
+    if (n >= INT32_MIN && n <= INT32_MAX) return Value(static_cast<int32_t>(n));
+    return Value(n);
+  }
+  if (j.is_number()) return Value(j.get<double>());
+  if (j.is_string()) return Value(j.get<std::string>());
+  if (j.is_array() && (j.size() == 2 || j.size() == 3)) {
+    for (auto& e : j)
+      if (!e.is_number()) return std::nullopt;
+    if (j.size() == 2) return Value(Vector2{j[0].get<float>(), j[1].get<float>()});
+    return Value(Vector3{j[0].get<float>(), j[1].get<float>(), j[2].get<float>()});
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -215,6 +260,15 @@ Json ScriptRunner::Dump(const Json& request) {
       for (auto& o : s->objects())
         if (o && !o->pendingDestroy()) objs.push_back(ObjectJson(o.get()));
     out["scene"] = {{"index", s ? s->buildIndex() : -1}, {"name", s ? s->name() : ""}, {"objects", objs}};
+  }
+  if (request.contains("objects") && request["objects"].is_array()) {
+    Json objs = Json::object();
+    for (auto& path : request["objects"]) {
+      if (!path.is_string()) continue;
+      GameObject* go = GameObject::Find(path.get<std::string>());
+      objs[path.get<std::string>()] = go ? Json{{"object", ObjectJson(go)}, {"components", ComponentsJson(go)}} : Json(nullptr);
+    }
+    out["objects"] = objs;
   }
   if (request.contains("fields") && request["fields"].is_object()) {
     Json fields = Json::object();
@@ -414,6 +468,45 @@ int ScriptRunner::RunStep(const Json& step, size_t index) {
       go->SendMessage(step["method"].get<std::string>(), step["text"].get<std::string>());
     else
       go->SendMessage(step["method"].get<std::string>());
+  } else if (name == "setStatic") {
+    if (!step.contains("field") || !step["field"].is_string() || !step.contains("value"))
+      return fail("needs 'field' (Type.member) and 'value'");
+    std::string field = step["field"].get<std::string>();
+    auto dot = field.rfind('.');
+    const TypeInfo* t = dot == std::string::npos ? nullptr : TypeRegistry::Get().Find(field.substr(0, dot));
+    const FieldInfo* f = t ? t->FindField(field.substr(dot + 1)) : nullptr;
+    if (!f || !f->isStatic || !f->set) return fail("'" + field + "' is not a registered static field that can be set");
+    auto value = ValueFromJson(step["value"]);
+    if (!value || !f->set(nullptr, *value)) return fail("'value' does not fit " + field);
+  } else if (name == "call") {
+    if (!step.contains("method") || !step["method"].is_string()) return fail("needs 'method'");
+    std::string method = step["method"].get<std::string>();
+    std::optional<std::string> text;
+    if (step.contains("text") && step["text"].is_string()) text = step["text"].get<std::string>();
+    bool called = false;
+    std::optional<Value> answer;
+    std::string what;
+    if (step.contains("static") && step["static"].is_string()) {
+      what = step["static"].get<std::string>();
+      answer = TypeRegistry::Get().CallStatic(what, method, called);
+    } else if (step.contains("object") && step["object"].is_string()) {
+      what = step["object"].get<std::string>();
+      // A path names an object (its first component with the method answers);
+      // "Type.Instance" names a static instance.
+      Object* instance = TypeRegistry::Get().ResolveStaticObject(what);
+      GameObject* go = instance ? nullptr : GameObject::Find(what);
+      if (!instance && !go) return fail("no object or static instance '" + what + "'");
+      if (instance) answer = TypeRegistry::Get().Call(instance, method, text ? &*text : nullptr, called);
+      else
+        for (auto& c : go->components()) {
+          answer = TypeRegistry::Get().Call(c.get(), method, text ? &*text : nullptr, called);
+          if (called) break;
+        }
+    } else {
+      return fail("needs 'object' (a path or Type.Instance) or 'static' (a type)");
+    }
+    if (!called) return fail("'" + what + "' has no registered method '" + method + "'");
+    out_ << Json{{"call", what + "." + method}, {"result", answer ? ToJson(*answer) : Json(nullptr)}}.dump() << std::endl;
   } else if (name == "loadScene") {
     if (!step.contains("scene")) return fail("needs 'scene' (build index)");
     int index = 0;

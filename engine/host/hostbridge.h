@@ -19,6 +19,9 @@ class HostError : public std::runtime_error {
 // method name with zero or three text arguments; the host answers later, if
 // at all, with a text message to a named scene object (HostBridge::Post).
 //
+// Before an ad method the game says whether a reward waits for it
+// (ExpectReward); an Android host may ignore that.
+//
 // Android seam: an Android build implements HostActivity with a class whose
 // Invoke() looks up a public method of that name on the running activity
 // through JNI (GetMethodID with signature "()V" or

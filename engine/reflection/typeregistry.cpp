@@ -103,24 +103,47 @@ const TypeInfo* TypeRegistry::TypeOf(const Object* obj) const {
 }
 
 bool TypeRegistry::Invoke(Object* obj, const std::string& method, const std::string* text) const {
+  bool called = false;
+  Call(obj, method, text, called);
+  return called;
+}
+
+std::optional<Value> TypeRegistry::CallStatic(const std::string& type, const std::string& method, bool& called) const {
+  called = false;
+  const TypeInfo* t = Find(type);
+  for (const TypeInfo* cur = t; cur; cur = cur->base)
+    for (auto& m : cur->methods)
+      if (m.name == method && m.isStatic && !m.takesText) {
+        called = true;
+        if (m.answer) return m.answer(nullptr);
+        m.call(nullptr, nullptr);
+        return std::nullopt;
+      }
+  return std::nullopt;
+}
+
+std::optional<Value> TypeRegistry::Call(Object* obj, const std::string& method, const std::string* text, bool& called) const {
+  called = false;
   const TypeInfo* t = TypeOf(obj);
-  if (!t) return false;
+  if (!t) return std::nullopt;
   // Prefer the overload that matches the argument, as messages do.
   const MethodInfo* found = nullptr;
   for (const TypeInfo* cur = t; cur && !found; cur = cur->base)
     for (auto& m : cur->methods)
       if (m.name == method && m.takesText == (text != nullptr)) { found = &m; break; }
   if (!found) found = t->FindMethod(method);
-  if (!found) return false;
+  if (!found) return std::nullopt;
   // The method was registered on some base type; cast to it.
   const TypeInfo* owner = t;
   for (const TypeInfo* cur = t; cur; cur = cur->base)
     for (auto& m : cur->methods)
       if (&m == found) owner = cur;
   void* self = owner->castFromObject ? owner->castFromObject(obj) : nullptr;
-  if (!self && !found->isStatic) return false;
+  if (!self && !found->isStatic) return std::nullopt;
+  called = true;
+  if (found->answer && !text) return found->answer(self);
   found->call(self, text);
-  return true;
+  return std::nullopt;
 }
 
 std::optional<Value> TypeRegistry::GetField(const Object* obj, const std::string& field) const {

@@ -61,6 +61,8 @@ struct MethodInfo {
   bool takesText = false;
   bool isStatic = false;
   std::function<void(void* self, const std::string* text)> call;
+  // Methods that answer (registered with a result): the answer.
+  std::function<Value(void* self)> answer;
 };
 
 struct ModuleInfo;
@@ -109,6 +111,11 @@ class TypeRegistry {
 
   // Invocation by name on a live object; false when no such method.
   bool Invoke(class Object* obj, const std::string& method, const std::string* text = nullptr) const;
+  // The same, keeping a method's answer (none for a method without one);
+  // `called` says whether the method was found.
+  std::optional<Value> Call(class Object* obj, const std::string& method, const std::string* text, bool& called) const;
+  // A static method of the type named "Namespace.Name" or "Name".
+  std::optional<Value> CallStatic(const std::string& type, const std::string& method, bool& called) const;
   std::optional<Value> GetField(const class Object* obj, const std::string& field) const;
   bool SetField(class Object* obj, const std::string& field, const Value& v) const;
   // "GameManager.Instance" -> the object a static handle points at (or null).
@@ -183,7 +190,7 @@ class TypeBuilder {
   template <typename B>
     requires std::is_base_of_v<B, T>
   TypeBuilder& Method(const std::string& name, void (B::*fn)()) {
-    info_.methods.push_back({name, false, false, [fn](void* self, const std::string*) { (static_cast<T*>(self)->*fn)(); }});
+    info_.methods.push_back({name, false, false, [fn](void* self, const std::string*) { (static_cast<T*>(self)->*fn)(); }, {}});
     return *this;
   }
   template <typename B>
@@ -191,7 +198,7 @@ class TypeBuilder {
   TypeBuilder& Method(const std::string& name, void (B::*fn)(const std::string&)) {
     info_.methods.push_back({name, true, false, [fn](void* self, const std::string* text) {
                                (static_cast<T*>(self)->*fn)(text ? *text : std::string());
-                             }});
+                             }, {}});
     return *this;
   }
   template <typename B>
@@ -199,11 +206,33 @@ class TypeBuilder {
   TypeBuilder& Method(const std::string& name, void (B::*fn)(std::string)) {
     info_.methods.push_back({name, true, false, [fn](void* self, const std::string* text) {
                                (static_cast<T*>(self)->*fn)(text ? *text : std::string());
-                             }});
+                             }, {}});
     return *this;
   }
   TypeBuilder& StaticMethod(const std::string& name, std::function<void()> fn) {
-    info_.methods.push_back({name, false, true, [fn](void*, const std::string*) { fn(); }});
+    info_.methods.push_back({name, false, true, [fn](void*, const std::string*) { fn(); }, {}});
+    return *this;
+  }
+  // Methods with an answer, which scripts can read ("IsWorkDay").
+  template <typename B, typename R>
+    requires(std::is_base_of_v<B, T> && !std::is_void_v<R> && ValueTraits<R>::supported)
+  TypeBuilder& Method(const std::string& name, R (B::*fn)()) {
+    auto answer = [fn](void* self) { return ValueTraits<R>::ToValue((static_cast<T*>(self)->*fn)()); };
+    info_.methods.push_back({name, false, false, [answer](void* self, const std::string*) { answer(self); }, answer});
+    return *this;
+  }
+  template <typename B, typename R>
+    requires(std::is_base_of_v<B, T> && !std::is_void_v<R> && ValueTraits<R>::supported)
+  TypeBuilder& Method(const std::string& name, R (B::*fn)() const) {
+    auto answer = [fn](void* self) { return ValueTraits<R>::ToValue((static_cast<const T*>(self)->*fn)()); };
+    info_.methods.push_back({name, false, false, [answer](void* self, const std::string*) { answer(self); }, answer});
+    return *this;
+  }
+  template <typename R>
+    requires(!std::is_void_v<R> && ValueTraits<R>::supported)
+  TypeBuilder& StaticMethod(const std::string& name, R (*fn)()) {
+    auto answer = [fn](void*) { return ValueTraits<R>::ToValue(fn()); };
+    info_.methods.push_back({name, false, true, [answer](void*, const std::string*) { answer(nullptr); }, answer});
     return *this;
   }
 

@@ -502,5 +502,6 @@ ENG_REGISTER(Game, "", ADCensor, eng::Behaviour) {
       .StaticProperty("bjNow", [] { return ADCensor::bjNow(); })
       .StaticProperty("InRestrictTime", [] { return ADCensor::InRestrictTime(); })
       .StaticProperty("InFreeTime", [] { return ADCensor::InFreeTime(); })
-      .StaticProperty("IsWeekend", [] { return ADCensor::IsWeekend(); });
+      .StaticProperty("IsWeekend", [] { return ADCensor::IsWeekend(); })
+      .StaticMethod("IsWorkDay", &ADCensor::IsWorkDay);
 }

@@ -33,6 +33,10 @@ class Scoreboard : public Behaviour {
     if (++frames == 10) won = true;
   }
   void Say(const std::string& text) { said = text; }
+  // A static switch and answers a script can read.
+  static inline bool realTime = false;
+  static bool RealTime() { return realTime; }
+  int32_t Doubled() const { return frames * 2; }
 };
 
 }  // namespace
@@ -42,6 +46,9 @@ ENG_REGISTER(EngineTests, "Tests", Scoreboard, eng::Behaviour) {
       .Field("won", &Scoreboard::won)
       .Field("said", &Scoreboard::said)
       .Method("Say", &Scoreboard::Say)
+      .Method("Doubled", &Scoreboard::Doubled)
+      .Static("realTime", &Scoreboard::realTime)
+      .StaticMethod("RealTime", &Scoreboard::RealTime)
       .StaticInstance("Instance", &Scoreboard::Instance);
 }
 
@@ -88,6 +95,70 @@ TEST_F(Script, RunsStepsAndDumpsState) {
   EXPECT_EQ(d["fields"]["Scoreboard.Instance"]["said"], "hello");
   EXPECT_EQ(d["fields"]["Tests.Scoreboard.Instance"]["won"], true);
   EXPECT_EQ(d["scene"]["objects"][0]["name"], "Board");
+}
+
+// What a black-box check needs: an object's pose, state and shown text,
+// the registered fields of the components on an object named by path, a
+// static switch, and the answers of registered methods.
+TEST_F(Script, DumpsObjectsByPathSetsStaticsAndCallsMethods) {
+  Scoreboard::realTime = false;
+  SceneManager::RegisterScene(0, "Board", [] {
+    auto* board = GameObject::Create("Board");
+    board->AddComponent<Scoreboard>();
+    auto* sign = GameObject::Create("Sign", board->transform());
+    sign->transform()->SetLocalEulerAngles({0, 0, 30});
+    sign->transform()->SetLocalScale({2, 1, 1});
+    sign->AddComponent<Scoreboard>();
+    auto* hidden = GameObject::Create("Hidden", sign->transform());
+    hidden->SetActive(false);
+  });
+  int code = Run(R"({"start": {"scene": 0}, "steps": [
+      {"do": "wait", "frames": 5},
+      {"do": "setStatic", "field": "Scoreboard.realTime", "value": true},
+      {"do": "call", "static": "Scoreboard", "method": "RealTime"},
+      {"do": "call", "object": "Scoreboard.Instance", "method": "Doubled"},
+      {"do": "call", "object": "Board/Sign", "method": "Say", "text": "hi"},
+      {"do": "dump", "scene": true, "objects": ["Board/Sign", "Nowhere"]}]})");
+  ASSERT_EQ(code, ScriptRunner::kRan);
+  EXPECT_TRUE(Scoreboard::realTime);
+  auto dumps = Dumps();
+  ASSERT_EQ(dumps.size(), 4u);
+  EXPECT_EQ(dumps[0]["call"], "Scoreboard.RealTime");
+  EXPECT_EQ(dumps[0]["result"], true);
+  EXPECT_EQ(dumps[1]["result"], 10);
+  EXPECT_EQ(dumps[2]["result"], nullptr);
+  const auto& sign = dumps[3]["objects"]["Board/Sign"];
+  EXPECT_EQ(sign["object"]["path"], "Board/Sign");
+  EXPECT_NEAR(sign["object"]["rotation"].get<double>(), 30, 1e-3);
+  EXPECT_EQ(sign["object"]["scale"][0], 2);
+  EXPECT_EQ(sign["components"]["Scoreboard"]["said"], "hi");
+  EXPECT_EQ(dumps[3]["objects"]["Nowhere"], nullptr);
+  bool sawHidden = false;
+  for (const auto& o : dumps[3]["scene"]["objects"])
+    if (o["name"] == "Hidden") {
+      sawHidden = true;
+      EXPECT_EQ(o["activeSelf"], false);
+      EXPECT_EQ(o["active"], false);
+    }
+  EXPECT_TRUE(sawHidden);
+
+  struct Bad {
+    const char* step;
+    const char* says;
+  } bad[] = {
+      {R"({"do": "setStatic", "field": "Scoreboard.frames", "value": 3})", "not a registered static field"},
+      {R"({"do": "setStatic", "field": "Scoreboard.realTime", "value": {"a": 1}})", "'value' does not fit"},
+      {R"({"do": "call", "static": "Scoreboard", "method": "Fly"})", "has no registered method 'Fly'"},
+      {R"({"do": "call", "object": "Nobody", "method": "Say"})", "no object or static instance 'Nobody'"},
+  };
+  for (const Bad& b : bad) {
+    ::testing::internal::CaptureStderr();
+    int rc = Run(std::string(R"({"start": {"scene": 0}, "steps": [)") + b.step + "]}");
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(rc, ScriptRunner::kBadScript) << b.step;
+    EXPECT_NE(err.find(b.says), std::string::npos) << err;
+  }
+  Scoreboard::realTime = false;
 }
 
 TEST_F(Script, FailingExpectationExitsOneAndSaysWhat) {
