@@ -88,7 +88,8 @@ namespace {
 
 // A slow, quiet loop of plucked chords: four bars of a I-vi-IV-V progression.
 AudioClip MenuMusic() {
-  static AudioClip clip = [] {
+  // Made when first played: a headless run never plays it.
+  static AudioClip clip = AudioClip::OnFirstUse("menu_music", [] {
     const int rate = 22050;
     const float beat = 0.5f;
     const float chords[4][3] = {{261.6f, 329.6f, 392.0f}, {220.0f, 261.6f, 329.6f}, {174.6f, 220.0f, 261.6f}, {196.0f, 246.9f, 293.7f}};
@@ -104,8 +105,8 @@ AudioClip MenuMusic() {
           samples[start + i] += 0.12f * env * (std::sin(6.2831853f * f * t) + 0.3f * std::sin(6.2831853f * 2 * f * t));
         }
       }
-    return AudioClip::Create("menu_music", std::move(samples), rate);
-  }();
+    return samples;
+  }, 22050);
   return clip;
 }
 

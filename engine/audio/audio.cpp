@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <type_traits>
@@ -22,8 +23,17 @@ namespace eng {
 
 struct AudioClip::Data {
   std::string name;
-  std::vector<float> samples;
   int frequency = 22050;
+  // The samples; a clip made on first use works them out here.
+  const std::vector<float>& Samples() {
+    if (make) {
+      samples = make();
+      make = nullptr;
+    }
+    return samples;
+  }
+  std::vector<float> samples;
+  std::function<std::vector<float>()> make;
 };
 
 AudioClip AudioClip::Create(std::string name, std::vector<float> samples, int frequency) {
@@ -35,18 +45,25 @@ AudioClip AudioClip::Create(std::string name, std::vector<float> samples, int fr
   return c;
 }
 
+AudioClip AudioClip::OnFirstUse(std::string name, std::function<std::vector<float>()> make, int frequency) {
+  AudioClip c = Create(std::move(name), {}, frequency);
+  c.data_->make = std::move(make);
+  return c;
+}
+
 const std::string& AudioClip::name() const {
   static const std::string empty;
   return data_ ? data_->name : empty;
 }
 int AudioClip::frequency() const { return data_ ? data_->frequency : 0; }
-int AudioClip::samples() const { return data_ ? static_cast<int>(data_->samples.size()) : 0; }
+bool AudioClip::empty() const { return !data_ || (!data_->make && data_->samples.empty()); }
+int AudioClip::samples() const { return data_ ? static_cast<int>(data_->Samples().size()) : 0; }
 float AudioClip::length() const {
-  return data_ ? static_cast<float>(data_->samples.size()) / static_cast<float>(data_->frequency) : 0;
+  return data_ ? static_cast<float>(data_->Samples().size()) / static_cast<float>(data_->frequency) : 0;
 }
 const std::vector<float>& AudioClip::data() const {
   static const std::vector<float> empty;
-  return data_ ? data_->samples : empty;
+  return data_ ? data_->Samples() : empty;
 }
 
 namespace {
@@ -206,7 +223,7 @@ void EnsureSubsystem() {
 }
 
 void StartVoice(AudioSource* src, const AudioClip& clip, bool oneShot, float volumeScale) {
-  if (!clip || clip.samples() == 0) return;
+  if (clip.empty()) return;
   EnsureSubsystem();
   AudioState& s = A();
   Voice v;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,12 +12,18 @@ class AudioClip {
  public:
   AudioClip() = default;
   static AudioClip Create(std::string name, std::vector<float> samples, int frequency);
+  // A clip whose samples are made the first time they are needed (played,
+  // or its length asked), so start-up pays nothing for sounds never heard.
+  static AudioClip OnFirstUse(std::string name, std::function<std::vector<float>()> make, int frequency);
 
   bool valid() const { return data_ != nullptr; }
   explicit operator bool() const { return valid(); }
   const std::string& name() const;
   int frequency() const;
   int samples() const;
+  // No samples to play; a clip still to be made counts as having some, so
+  // asking does not make it.
+  bool empty() const;
   int channels() const { return 1; }
   float length() const;  // seconds
   const std::vector<float>& data() const;

@@ -231,7 +231,7 @@ AudioClip SoundBank::Get(const std::string& name) {
   static std::map<std::string, AudioClip> made;
   if (auto it = made.find(name); it != made.end()) return it->second;
   for (auto& [n, make] : Makers())
-    if (name == n) return made[name] = AudioClip::Create(name, make(), kRate);
+    if (name == n) return made[name] = AudioClip::OnFirstUse(name, make, kRate);
   Debug::LogWarning("No sound named " + name);
   return {};
 }

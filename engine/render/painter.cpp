@@ -450,9 +450,10 @@ SDL_Texture* Upload(SDL_Renderer* r, const Texture& t, bool* opaque) {
     e.scaleSet = false;
   }
   if (e.version != data->version) {
-    SDL_UpdateTexture(e.texture, nullptr, data->argb.data(), data->width * 4);
+    const auto& px = data->argb();
+    SDL_UpdateTexture(e.texture, nullptr, px.data(), data->width * 4);
     e.version = data->version;
-    e.opaque = std::all_of(data->argb.begin(), data->argb.end(), [](uint32_t p) { return (p >> 24) == 0xff; });
+    e.opaque = std::all_of(px.begin(), px.end(), [](uint32_t p) { return (p >> 24) == 0xff; });
   }
   if (!e.scaleSet || e.smooth != data->smooth) {
     SDL_SetTextureScaleMode(e.texture, data->smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);

@@ -19,8 +19,10 @@ class Texture {
   Texture() = default;  // no picture
 
   static Texture Create(int width, int height, Color fill = Color::clear());
-  // Calls fn(x, y) for every pixel, (0, 0) at the top-left.
-  static Texture Generate(int width, int height, const std::function<Color(int x, int y)>& fn);
+  // Calls fn(x, y) for every pixel, (0, 0) at the top-left, the first time
+  // the pixels are needed (mostly its first draw), so pictures a run never
+  // shows cost nothing at start-up. `fn` is kept until then: capture by value.
+  static Texture Generate(int width, int height, std::function<Color(int x, int y)> fn);
   static Texture FromPixels(int width, int height, const uint32_t* argb);
   // Copies any SDL surface (converted to ARGB8888). Null or broken: empty texture.
   static Texture FromSurface(SDL_Surface* surface);
@@ -53,9 +55,16 @@ class Texture {
 
 struct Texture::Data {
   int width = 0, height = 0;
-  std::vector<uint32_t> argb;
   uint64_t version = 1;
   bool smooth = true;
+  // The pixels, width * height, row 0 at the top; a generated picture is
+  // worked out here on the first call.
+  std::vector<uint32_t>& argb() const;
+
+ private:
+  friend class Texture;
+  mutable std::vector<uint32_t> pixels_;
+  mutable std::function<Color(int x, int y)> generate_;
 };
 
 inline uint32_t PackARGB(Color c) {

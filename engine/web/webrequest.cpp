@@ -1,7 +1,5 @@
 #include "engine/web/webrequest.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/runtime.h"
+#include "engine/web/curlapi.h"
 
 namespace eng {
 namespace detail {
@@ -47,15 +46,22 @@ struct ParsedUrl {
   bool ok = false;
 };
 
-ParsedUrl Parse(const std::string& url) {
+using web_detail::Curl;
+using web_detail::CurlApi;
+
+// libcurl once it is loaded: everything below a successful Send.
+const CurlApi& Lib() { return *Curl(); }
+
+// Needs libcurl loaded (see Curl()).
+ParsedUrl Parse(const CurlApi& c, const std::string& url) {
   ParsedUrl p;
-  CURLU* u = curl_url();
+  CURLU* u = c.url();
   if (!u) return p;
-  if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+  if (c.url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
     auto part = [&](CURLUPart what, std::string& out) {
       char* v = nullptr;
-      if (curl_url_get(u, what, &v, 0) == CURLUE_OK && v) out = v;
-      curl_free(v);
+      if (c.url_get(u, what, &v, 0) == CURLUE_OK && v) out = v;
+      c.free(v);
     };
     part(CURLUPART_SCHEME, p.scheme);
     part(CURLUPART_HOST, p.host);
@@ -63,7 +69,7 @@ ParsedUrl Parse(const std::string& url) {
     part(CURLUPART_PATH, p.path);
     p.ok = !p.scheme.empty() && !p.host.empty();
   }
-  curl_url_cleanup(u);
+  c.url_cleanup(u);
   return p;
 }
 
@@ -142,17 +148,21 @@ class Network {
     return n;
   }
 
+  // Only once libcurl is loaded (Send checks).
   void Start(std::shared_ptr<WebRequestState> s) {
     {
       std::lock_guard lock(mutex_);
+      if (!multi_) multi_ = Lib().multi_init();
       incoming_.push_back(std::move(s));
       ++inFlight_;
       if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
     }
-    curl_multi_wakeup(multi_);
+    Lib().multi_wakeup(multi_);
   }
 
-  void Wake() { curl_multi_wakeup(multi_); }
+  void Wake() {
+    if (multi_) Lib().multi_wakeup(multi_);
+  }
 
   std::deque<std::shared_ptr<WebRequestState>> TakeCompleted() {
     std::lock_guard lock(mutex_);
@@ -164,15 +174,13 @@ class Network {
   int inFlight() const { return inFlight_.load(); }
 
  private:
-  Network() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi_ = curl_multi_init();
-  }
+  Network() = default;
   ~Network() {
+    if (!multi_) return;  // no request was ever made
     stop_ = true;
-    curl_multi_wakeup(multi_);
+    Lib().multi_wakeup(multi_);
     if (thread_.joinable()) thread_.join();
-    curl_multi_cleanup(multi_);
+    Lib().multi_cleanup(multi_);
   }
 
   void Run() {
@@ -186,19 +194,19 @@ class Network {
       for (auto& s : fresh) {
         auto t = std::make_unique<Transfer>();
         t->state = std::move(s);
-        t->easy = curl_easy_init();
+        t->easy = Lib().easy_init();
         if (!t->easy) {
           Finish(*t, "Cannot create request");
           continue;
         }
         Configure(*t);
-        curl_multi_add_handle(multi_, t->easy);
+        Lib().multi_add_handle(multi_, t->easy);
         active.emplace(t->easy, std::move(t));
       }
       for (auto it = active.begin(); it != active.end();) {
         if (it->second->state->cancelled) {
-          curl_multi_remove_handle(multi_, it->first);
-          curl_easy_cleanup(it->first);
+          Lib().multi_remove_handle(multi_, it->first);
+          Lib().easy_cleanup(it->first);
           --inFlight_;
           it = active.erase(it);
         } else {
@@ -206,34 +214,34 @@ class Network {
         }
       }
       int running = 0;
-      curl_multi_perform(multi_, &running);
+      Lib().multi_perform(multi_, &running);
       int left = 0;
-      while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+      while (CURLMsg* msg = Lib().multi_info_read(multi_, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         auto it = active.find(msg->easy_handle);
         if (it == active.end()) continue;
-        curl_multi_remove_handle(multi_, it->first);
+        Lib().multi_remove_handle(multi_, it->first);
         if (FollowRedirect(*it->second, msg->data.result)) {
-          curl_multi_add_handle(multi_, it->first);
+          Lib().multi_add_handle(multi_, it->first);
           continue;
         }
         Complete(*it->second, msg->data.result);
-        curl_easy_cleanup(it->first);
+        Lib().easy_cleanup(it->first);
         active.erase(it);
       }
-      curl_multi_poll(multi_, nullptr, 0, 200, nullptr);
+      Lib().multi_poll(multi_, nullptr, 0, 200, nullptr);
     }
     for (auto& [easy, t] : active) {
-      curl_multi_remove_handle(multi_, easy);
-      curl_easy_cleanup(easy);
+      Lib().multi_remove_handle(multi_, easy);
+      Lib().easy_cleanup(easy);
     }
   }
 
   // Points the handle at t.url, whose address has passed the rule.
   static void Aim(Transfer& t) {
-    bool loopbackHttp = Parse(t.url).scheme == "http";
-    curl_easy_setopt(t.easy, CURLOPT_URL, t.url.c_str());
-    curl_easy_setopt(t.easy, CURLOPT_PROTOCOLS_STR, loopbackHttp ? "http" : "https");
+    bool loopbackHttp = Parse(Lib(), t.url).scheme == "http";
+    Lib().easy_setopt(t.easy, CURLOPT_URL, t.url.c_str());
+    Lib().easy_setopt(t.easy, CURLOPT_PROTOCOLS_STR, loopbackHttp ? "http" : "https");
   }
 
   static void Configure(Transfer& t) {
@@ -241,35 +249,35 @@ class Network {
     CURL* e = t.easy;
     t.url = t.state->url;  // checked on the main thread
     Aim(t);
-    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    Lib().easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    Lib().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     // Redirects are followed here, not by curl, so each one meets the same
     // address rule as the first URL.
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(o.connectTimeoutMs));
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(o.timeoutMs));
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxBodyBytes));
+    Lib().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    Lib().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(o.connectTimeoutMs));
+    Lib().easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(o.timeoutMs));
+    Lib().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxBodyBytes));
     // Peer and name verification are never switched off.
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!o.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, o.caFile.c_str());
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "Ricochet/" RICOCHET_VERSION);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errbuf);
+    Lib().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    Lib().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!o.caFile.empty()) Lib().easy_setopt(e, CURLOPT_CAINFO, o.caFile.c_str());
+    Lib().easy_setopt(e, CURLOPT_USERAGENT, "Ricochet/" RICOCHET_VERSION);
+    Lib().easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
+    Lib().easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    Lib().easy_setopt(e, CURLOPT_ERRORBUFFER, t.errbuf);
   }
 
   // True when the answer was a redirect that the rule allows and the
   // transfer has been pointed at it; a refused one is recorded as the error.
   static bool FollowRedirect(Transfer& t, CURLcode rc) {
     char* next = nullptr;
-    if (rc != CURLE_OK || curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &next) != CURLE_OK || !next) return false;
+    if (rc != CURLE_OK || Lib().easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &next) != CURLE_OK || !next) return false;
     if (t.redirects >= t.state->options.maxRedirects) {
       t.refused = "Too many redirects";
       return false;
     }
     std::string url = next;
-    if (std::string why = Refusal(Parse(url)); !why.empty()) {
+    if (std::string why = Refusal(Parse(Lib(), url)); !why.empty()) {
       t.refused = why + " (a redirect)";
       t.visited.push_back(url);
       return false;
@@ -284,7 +292,7 @@ class Network {
 
   void Complete(Transfer& t, CURLcode rc) {
     long code = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
+    Lib().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
     t.state->resultCode = code;
     std::string error;
     if (!t.refused.empty()) {
@@ -292,7 +300,7 @@ class Network {
     } else if (t.overflow || rc == CURLE_FILESIZE_EXCEEDED) {
       error = TooLarge(t.state->options.maxBodyBytes);
     } else if (rc != CURLE_OK) {
-      error = t.errbuf[0] ? std::string(t.errbuf) : std::string(curl_easy_strerror(rc));
+      error = t.errbuf[0] ? std::string(t.errbuf) : std::string(Lib().easy_strerror(rc));
     } else if (code >= 400) {
       error = "HTTP error " + std::to_string(code);
     }
@@ -369,7 +377,10 @@ WebRequest WebRequest::Failed(std::string error) {
 void WebRequest::Send() {
   if (!state_ || state_->started) return;
   state_->started = true;
-  if (std::string why = Refusal(Parse(state_->url)); !why.empty()) return FailNow(*state_, why);
+  std::string unavailable;
+  const CurlApi* curl = Curl(&unavailable);
+  if (!curl) return FailNow(*state_, unavailable);
+  if (std::string why = Refusal(Parse(*curl, state_->url)); !why.empty()) return FailNow(*state_, why);
   EnsurePump();
   Network::Get().Start(state_);
 }
@@ -403,7 +414,9 @@ void WebRequest::Dispose() {
 }
 
 std::string WebRequest::Redacted(const std::string& url) {
-  ParsedUrl p = Parse(url);
+  const CurlApi* curl = Curl();
+  if (!curl) return url.substr(0, url.find_first_of("?#"));  // the query is what must not show
+  ParsedUrl p = Parse(*curl, url);
   if (!p.ok) return "(malformed URL)";
   std::string out = p.scheme + "://" + p.host;
   if (!p.port.empty()) out += ":" + p.port;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <vector>
 
 #include "engine/core/gameobject.h"
@@ -15,6 +16,7 @@
 #include "engine/render/rendersystem.h"
 #include "engine/render/screen.h"
 #include "engine/render/spriterenderer.h"
+#include "engine/render/texture.h"
 #include "engine/testing/harness.h"
 
 namespace eng {
@@ -72,6 +74,26 @@ TEST(RenderOffscreen, APictureAfterUndrawnFramesShowsParticlesWhereTheyFlew) {
   t.RenderFrame();
   EXPECT_TRUE(SameColor(TinyScene::At(t, {2, 0}), Color::red()));
   EXPECT_TRUE(SameColor(TinyScene::At(t, {0, 0}), Color::blue()));
+}
+
+// Pictures made in code are worked out when first needed, once, and copies
+// share them: start-up pays nothing for a picture nobody draws.
+TEST(RenderTexture, AGeneratedPictureIsMadeOnceWhenItsPixelsAreFirstNeeded) {
+  auto calls = std::make_shared<int>(0);
+  Texture t = Texture::Generate(3, 2, [calls](int x, int y) {
+    ++*calls;
+    return x == 2 && y == 1 ? Color::red() : Color::blue();
+  });
+  Texture copy = t;
+  EXPECT_EQ(t.width(), 3);
+  EXPECT_EQ(t.height(), 2);
+  EXPECT_EQ(*calls, 0);
+  EXPECT_TRUE(SameColor(copy.GetPixel(2, 1), Color::red()));
+  EXPECT_EQ(*calls, 6);
+  EXPECT_TRUE(SameColor(t.GetPixel(0, 0), Color::blue()));
+  t.SetPixel(0, 0, Color::green());
+  EXPECT_TRUE(SameColor(copy.GetPixel(0, 0), Color::green()));
+  EXPECT_EQ(*calls, 6);
 }
 
 TEST(RenderOffscreen, BoxesLinesAndBackgroundLandWhereTheCameraSaysInSortedOrder) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "engine/core/gameobject.h"
 #include "engine/core/runtime.h"
 #include "engine/testing/harness.h"
+#include "engine/web/curlapi.h"
 #include "engine/web/webrequest.h"
 #include "tests/engine/web_testserver.h"
 
@@ -199,6 +202,34 @@ TEST(WebRedaction, ShownUrlsLoseUserInfoAndQuery) {
   EXPECT_EQ(eng::WebRequest::Redacted("https://me:pw@time.example:8443/api/time/getapi.php?id=11112222&key=33334444&type=1"),
             "https://time.example:8443/api/time/getapi.php");
   EXPECT_EQ(eng::WebRequest::Redacted("::"), "(malformed URL)");
+}
+
+}  // namespace
+
+namespace {
+
+// A machine without libcurl: every request fails with a clear error, the
+// routine waiting on it resumes, and nothing crashes. Run in a fresh process,
+// since the library is loaded once per run.
+TEST(WebWithoutCurl, EveryRequestFailsWithAClearError) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        eng::web_detail::UseCurlLibraryForTesting("libricochet-test-no-such-curl.so.4");
+        eng::testing::Harness h;
+        auto* a = eng::GameObject::Create("net")->AddComponent<Awaiting>();
+        a->url = "https://example.invalid/config";
+        a->StartCoroutine(a->Run());
+        for (int i = 0; i < 5 && !a->resumed; ++i) h.Step();
+        auto again = eng::WebRequest::Get("https://example.invalid/other");
+        again.Send();
+        bool clear = a->resumed && a->body.empty() && a->error.find("libricochet-test-no-such-curl.so.4") != std::string::npos &&
+                     a->error.find("install libcurl4") != std::string::npos && again.isDone() && again.error() == a->error &&
+                     h.log.Count(a->error) == 1 && eng::WebRequest::InFlight() == 0;
+        std::fprintf(stderr, "error: %s\n", a->error.c_str());
+        std::exit(clear ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "could not be loaded");
 }
 
 }  // namespace
