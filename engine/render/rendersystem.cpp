@@ -1,7 +1,6 @@
 #include "engine/render/rendersystem.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -16,6 +15,7 @@
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/painter.h"
+#include "engine/render/pngencode.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
 
@@ -292,27 +292,6 @@ SDL_Surface* Unpremultiplied(SDL_Surface* picture) {
   return out;
 }
 
-// An SDL stream that appends what is written to a byte buffer, so the PNG is
-// encoded in memory and the file write can be checked as a whole (SDL_image
-// reports success even when the disk is full).
-SDL_RWops* BufferStream(std::string* bytes) {
-  SDL_RWops* rw = SDL_AllocRW();
-  if (!rw) return nullptr;
-  rw->hidden.unknown.data1 = bytes;
-  rw->size = [](SDL_RWops* c) -> Sint64 { return static_cast<std::string*>(c->hidden.unknown.data1)->size(); };
-  rw->seek = [](SDL_RWops* c, Sint64, int) -> Sint64 { return static_cast<std::string*>(c->hidden.unknown.data1)->size(); };
-  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-  rw->write = [](SDL_RWops* c, const void* data, size_t size, size_t n) -> size_t {
-    static_cast<std::string*>(c->hidden.unknown.data1)->append(static_cast<const char*>(data), size * n);
-    return n;
-  };
-  rw->close = [](SDL_RWops* c) -> int {
-    SDL_FreeRW(c);
-    return 0;
-  };
-  return rw;
-}
-
 // Writes `bytes` to `path`; "" or why not. A file left short is removed.
 std::string WriteWhole(const std::string& path, const std::string& bytes) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -337,15 +316,16 @@ bool OffscreenTarget::SavePng(const std::string& path, Alpha alpha) const {
   std::error_code ec;
   auto parent = std::filesystem::path(path).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  static bool imgReady = (IMG_Init(IMG_INIT_PNG), true);
-  (void)imgReady;
-  SDL_Surface* converted = alpha == Alpha::Keep ? Unpremultiplied(picture)
-                                                : SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGB24, 0);
-  std::string png;
-  SDL_RWops* stream = BufferStream(&png);
-  int rc = stream ? IMG_SavePNG_RW(converted ? converted : picture, stream, 1) : -1;
-  if (converted) SDL_FreeSurface(converted);
-  std::string why = rc != 0 ? std::string(IMG_GetError()) : WriteWhole(path, png);
+  // PNG wants bytes in R, G, B(, A) order.
+  SDL_Surface* straight = alpha == Alpha::Keep ? Unpremultiplied(picture) : nullptr;
+  SDL_Surface* bytes = SDL_ConvertSurfaceFormat(straight ? straight : picture,
+                                                alpha == Alpha::Keep ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24, 0);
+  if (straight) SDL_FreeSurface(straight);
+  std::string png = bytes ? render_detail::EncodePng(static_cast<const uint8_t*>(bytes->pixels), bytes->w, bytes->h, bytes->pitch,
+                                                     alpha == Alpha::Keep ? 4 : 3)
+                          : std::string();
+  if (bytes) SDL_FreeSurface(bytes);
+  std::string why = png.empty() ? std::string("the picture could not be encoded") : WriteWhole(path, png);
   if (!why.empty()) {
     Debug::LogError("Screenshot could not be written to " + path + ": " + why);
     return false;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/gameobject.h"
@@ -94,6 +97,84 @@ TEST(RenderTexture, AGeneratedPictureIsMadeOnceWhenItsPixelsAreFirstNeeded) {
   t.SetPixel(0, 0, Color::green());
   EXPECT_TRUE(SameColor(copy.GetPixel(0, 0), Color::green()));
   EXPECT_EQ(*calls, 6);
+}
+
+// Reads back what the game writes: the chunks' checksums, then the rows
+// (any of the five filters), as RGB or RGBA bytes.
+struct DecodedPng {
+  int width = 0, height = 0, channels = 0;
+  std::vector<uint8_t> pixels;
+  Color At(int x, int y) const {
+    const uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * static_cast<size_t>(channels)];
+    return Color::FromRGBA(p[0], p[1], p[2], channels == 4 ? p[3] : 255);
+  }
+};
+
+bool DecodePng(const std::string& path, DecodedPng& out) {
+  std::ifstream in(path, std::ios::binary);
+  std::string d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (d.compare(0, 8, std::string("\x89PNG\r\n\x1a\n", 8)) != 0) return false;
+  auto be32 = [&](size_t i) {
+    return static_cast<uint32_t>(static_cast<uint8_t>(d[i])) << 24 | static_cast<uint32_t>(static_cast<uint8_t>(d[i + 1])) << 16 |
+           static_cast<uint32_t>(static_cast<uint8_t>(d[i + 2])) << 8 | static_cast<uint32_t>(static_cast<uint8_t>(d[i + 3]));
+  };
+  std::string idat;
+  for (size_t i = 8; i + 12 <= d.size();) {
+    uint32_t n = be32(i);
+    std::string type = d.substr(i + 4, 4);
+    if (crc32(0, reinterpret_cast<const Bytef*>(d.data() + i + 4), n + 4) != be32(i + 8 + n)) return false;
+    if (type == "IHDR") {
+      out.width = static_cast<int>(be32(i + 8));
+      out.height = static_cast<int>(be32(i + 12));
+      out.channels = d[i + 17] == 6 ? 4 : 3;
+    } else if (type == "IDAT") {
+      idat += d.substr(i + 8, n);
+    }
+    i += 12 + n;
+  }
+  size_t row = static_cast<size_t>(out.width) * static_cast<size_t>(out.channels);
+  std::vector<uint8_t> raw((row + 1) * static_cast<size_t>(out.height));
+  uLongf size = static_cast<uLongf>(raw.size());
+  if (uncompress(raw.data(), &size, reinterpret_cast<const Bytef*>(idat.data()), static_cast<uLong>(idat.size())) != Z_OK ||
+      size != raw.size())
+    return false;
+  out.pixels.assign(row * static_cast<size_t>(out.height), 0);
+  const size_t bpp = static_cast<size_t>(out.channels);
+  for (size_t y = 0; y < static_cast<size_t>(out.height); ++y) {
+    const uint8_t* src = &raw[y * (row + 1)];
+    uint8_t* cur = &out.pixels[y * row];
+    const uint8_t* up = y ? &out.pixels[(y - 1) * row] : nullptr;
+    for (size_t x = 0; x < row; ++x) {
+      int a = x >= bpp ? cur[x - bpp] : 0, b = up ? up[x] : 0, c = (x >= bpp && up) ? up[x - bpp] : 0;
+      int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+      int pred[5] = {0, a, b, (a + b) / 2, pa <= pb && pa <= pc ? a : (pb <= pc ? b : c)};
+      if (src[0] > 4) return false;
+      cur[x] = static_cast<uint8_t>(src[1 + x] + pred[src[0]]);
+    }
+  }
+  return true;
+}
+
+TEST(RenderOffscreen, ScreenshotsAreSoundPngsOfThePicture) {
+  TinyScene s;
+  Box("Red", {2, 1}, {2, 2}, Color::red());
+  OffscreenTarget t(320, 180);
+  ASSERT_TRUE(t.valid());
+  t.RenderFrame();
+  std::string dir = ::testing::TempDir();
+  for (auto alpha : {OffscreenTarget::Alpha::Drop, OffscreenTarget::Alpha::Keep}) {
+    std::string path = dir + "/ricochet-shot.png";
+    ASSERT_TRUE(t.SavePng(path, alpha));
+    DecodedPng png;
+    ASSERT_TRUE(DecodePng(path, png));
+    EXPECT_EQ(png.width, 320);
+    EXPECT_EQ(png.height, 180);
+    EXPECT_EQ(png.channels, alpha == OffscreenTarget::Alpha::Keep ? 4 : 3);
+    Vector2 red = TinyScene::Px({2, 1}), blue = TinyScene::Px({-3, -2});
+    EXPECT_TRUE(SameColor(png.At(static_cast<int>(red.x), static_cast<int>(red.y)), Color::red()));
+    EXPECT_TRUE(SameColor(png.At(static_cast<int>(blue.x), static_cast<int>(blue.y)), Color::blue()));
+    std::remove(path.c_str());
+  }
 }
 
 TEST(RenderOffscreen, BoxesLinesAndBackgroundLandWhereTheCameraSaysInSortedOrder) {

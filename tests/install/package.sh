@@ -28,7 +28,7 @@ if grep -Ev "$allowed" "$tmp/files" > "$tmp/extra"; then
 fi
 [ "$(dpkg-deb -f "$deb" Package)" = ricochet ] || fail "package name"
 depends=$(dpkg-deb -f "$deb" Depends)
-for need in libc6 libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libsdl2-image-2.0-0 libsqlite3-0 \
+for need in libc6 libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 zlib1g libsqlite3-0 \
             libbox2d2 libfontconfig1 libre2-9 libgmp10 libcurl4 fonts-wqy-microhei; do
   grep -Eq "(^|, )$need( |,|$)" <<< "$depends" || fail "Depends lacks $need: $depends"
 done
