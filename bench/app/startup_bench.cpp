@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -113,6 +114,30 @@ std::vector<std::string> MinimalCommand() {
   return cmd;
 }
 
+// The game and the minimal program in turn, game / minimal per pair: a
+// machine whose speed drifts moves both halves of a pair alike. Reports the
+// median pair ratio of the time to the first frame and of peak memory.
+void MeasurePaired(benchmark::State& state) {
+  std::vector<double> timeRatios, memoryRatios;
+  for (auto _ : state) {
+    Sample small = RunOnce(MinimalCommand());
+    Sample game = RunOnce(GameCommand());
+    if (!small.ok || !game.ok || small.seconds <= 0 || small.maxRssKb <= 0) {
+      state.SkipWithError("could not run both programs");
+      return;
+    }
+    state.SetIterationTime(game.seconds);
+    timeRatios.push_back(game.seconds / small.seconds);
+    memoryRatios.push_back(static_cast<double>(game.maxRssKb) / static_cast<double>(small.maxRssKb));
+  }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+  };
+  state.counters["start_ratio"] = median(timeRatios);
+  state.counters["memory_ratio"] = median(memoryRatios);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -128,6 +153,10 @@ int main(int argc, char** argv) {
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond)
       ->Iterations(15);
+  benchmark::RegisterBenchmark(("ColdStartPaired/" + mode).c_str(), MeasurePaired)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(21);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
