@@ -85,6 +85,7 @@ automation::ToolOptions ToolsOf(const Options& o) {
     }
   }
   t.write = o.Has("--write");
+  t.contactSheet = o.Get("--contact-sheet");
   t.jobs = o.jobs;
   return t;
 }

@@ -101,6 +101,7 @@ std::vector<Flag>& Table() {
        true},
       {"--json", "", "print the tools' reports as JSON", {}, true},
       {"--solve", "LEVELFILE...", "search each level file for its fewest-shot win; report shots, winning share, aim windows, stability", {}, true, false, true},
+      {"--contact-sheet", "MODE:CHAPTER", "solve a chapter's levels and draw their opening frames with the figures into one PNG under --out", {}, true},
       {"--write", "", "with --solve: store the best solution found in the level file", {}, true},
       {"--convert-composites", "LEVELFILE", "save the outline paths of a level file's tile walls into it, for rebuilding them as polygons", {}, false},
       {"--extract-chars", "FILE", "print the Chinese characters of a text file in order of first appearance (- reads standard input)", {}, false},

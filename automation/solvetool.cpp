@@ -14,6 +14,7 @@
 #include "content/levelfile.h"
 #include "engine/core/resources.h"
 #include "automation/forkpool.h"
+#include "automation/contactsheet.h"
 #include "automation/solver.h"
 
 namespace automation {
@@ -165,6 +166,42 @@ int SolveTool(const ToolOptions& o, std::ostream& out, std::ostream& err) {
   }
   if (bar) Bar(todo.size(), todo.size(), "done", 0), std::fputs("\n", stderr);
   if (o.json) out << json{{"levels", levels}, {"failed", failed}, {"jobs", so.jobs}}.dump() << std::endl;
+  return failed ? 1 : 0;
+}
+
+int ContactSheetTool(const ToolOptions& o, std::ostream& out, std::ostream& err) {
+  size_t colon = o.contactSheet.find(':');
+  auto mode = SaveKeys::ParseMode(o.contactSheet.substr(0, colon));
+  int chapter = colon == std::string::npos ? 0 : std::atoi(o.contactSheet.c_str() + colon + 1);
+  if (!mode || chapter < 1 || chapter > SaveKeys::LevelCount(*mode) / kChapterLevels) {
+    err << "contact-sheet: '" << o.contactSheet << "' is not MODE:CHAPTER (Classic:3)\n";
+    return 2;
+  }
+  auto levels = ChapterLevels(*mode, chapter);
+  if (levels.empty()) {
+    err << "contact-sheet: " << SaveKeys::ModeText(*mode) << " has no levels in chapter " << chapter << "\n";
+    return 2;
+  }
+  SolveOptions so;
+  so.jobs = o.jobs > 0 ? o.jobs : AvailableCores();
+  std::vector<SolveReport> reports;
+  int failed = 0;
+  for (int level : levels) {
+    reports.push_back(SolveLevel(*mode, level, so));
+    const SolveReport& r = reports.back();
+    failed += !(r.threeStars() && r.stability.stable);
+    out << SaveKeys::ModeText(*mode) << " " << level << ": " << Describe(r) << std::endl;
+  }
+  std::string name = std::string(levelfile::ModeFolder(*mode)) + "-" + std::to_string(chapter) + ".png";
+  std::string path = (fs::path(o.outDir.empty() ? "." : o.outDir) / name).string();
+  std::string error;
+  std::string title = std::string(SaveKeys::ModeText(*mode)) + ", chapter " + std::to_string(chapter) + ": levels " +
+                      std::to_string(levels.front()) + "-" + std::to_string(levels.back());
+  if (!RenderContactSheet(reports, title, path, error)) {
+    err << "contact-sheet: " << error << "\n";
+    return 2;
+  }
+  out << "Contact sheet written to " << path << std::endl;
   return failed ? 1 : 0;
 }
 

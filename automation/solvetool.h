@@ -18,4 +18,9 @@ std::optional<std::pair<GameMode, int>> LevelOfPath(const std::string& path);
 // file that cannot be read or named.
 int SolveTool(const ToolOptions& o, std::ostream& out, std::ostream& err);
 
+// `--contact-sheet MODE:CHAPTER [--out DIR]`: solves every level of the
+// chapter and draws its contact sheet to DIR/<mode>-<chapter>.png. Exit
+// codes as SolveTool's.
+int ContactSheetTool(const ToolOptions& o, std::ostream& out, std::ostream& err);
+
 }  // namespace automation

@@ -278,7 +278,7 @@ void RegisterScriptSupport() {
   ScriptRunner::RegisterStep("waitOutcome", WaitOutcomeStep);
 }
 
-bool IsTool(const ToolOptions& o) { return !o.script.empty() || !o.replay.empty() || o.verify || !o.solve.empty(); }
+bool IsTool(const ToolOptions& o) { return !o.script.empty() || !o.replay.empty() || o.verify || !o.solve.empty() || !o.contactSheet.empty(); }
 
 void StartRecording(const std::string& path) {
   RecordPath() = path;
@@ -298,9 +298,9 @@ void FinishRecording() {
 }
 
 int RunTool(const ToolOptions& o, std::ostream& out, std::ostream& err) {
-  int picked = !o.script.empty() + !o.replay.empty() + o.verify + !o.solve.empty();
+  int picked = !o.script.empty() + !o.replay.empty() + o.verify + !o.solve.empty() + !o.contactSheet.empty();
   if (picked != 1) {
-    err << "choose one of --script, --replay, --verify-levels and --solve\n";
+    err << "choose one of --script, --replay, --verify-levels, --solve and --contact-sheet\n";
     return 2;
   }
   if (!o.record.empty()) StartRecording(o.record);
@@ -316,6 +316,8 @@ int RunTool(const ToolOptions& o, std::ostream& out, std::ostream& err) {
     rc = ReplayTool(o, out, err);
   } else if (!o.solve.empty()) {
     rc = SolveTool(o, out, err);
+  } else if (!o.contactSheet.empty()) {
+    rc = ContactSheetTool(o, out, err);
   } else {
     rc = VerifyTool(o, out, err);
   }

@@ -27,6 +27,7 @@ struct ToolOptions {
   bool json = false;       // --json
   std::vector<std::string> solve;  // --solve LEVELFILE...
   bool write = false;              // --write: store the solver's best solution in the file
+  std::string contactSheet;        // --contact-sheet MODE:CHAPTER
   int jobs = 0;            // --jobs N: worker processes; 0: one per core
 };
 

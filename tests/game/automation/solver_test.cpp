@@ -8,6 +8,7 @@
 
 #include "automation/session.h"
 #include "automation/solver.h"
+#include "automation/contactsheet.h"
 #include "automation/solvetool.h"
 #include "tests/game/automation/automation_fixture.h"
 
@@ -198,6 +199,32 @@ TEST(LevelOfPath, ModeFolderAndNumber) {
   EXPECT_EQ(automation::LevelOfPath("/x/classic/000.json"), std::nullopt);
   EXPECT_EQ(automation::LevelOfPath("/x/arcade/001.json"), std::nullopt);
   EXPECT_EQ(automation::LevelOfPath("/x/classic/first.json"), std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Solver, ContactSheetOfAChapterIsOnePicture) {
+  WriteLevels({{"classic/001", autotest::OpenFieldLevel(4, "[]")}, {"classic/002", SlitLevel()}});
+  EXPECT_EQ(automation::ChapterLevels(GameMode::Classic, 1), (std::vector<int>{1, 2}));
+  EXPECT_TRUE(automation::ChapterLevels(GameMode::Classic, 2).empty());
+  automation::ToolOptions o;
+  o.contactSheet = "Classic:1";
+  o.outDir = (dataDir / "sheets").string();
+  o.jobs = 2;
+  std::ostringstream out, err;
+  EXPECT_EQ(automation::RunTool(o, out, err), 0) << out.str() << err.str();
+  auto png = dataDir / "sheets" / "classic-1.png";
+  ASSERT_TRUE(std::filesystem::exists(png)) << out.str();
+  EXPECT_GT(std::filesystem::file_size(png), 10000u);
+  EXPECT_NE(out.str().find("Classic 2: 1 shot of 4"), std::string::npos) << out.str();
+
+  for (const char* bad : {"Classic", "Classic:0", "Arcade:1", "Classic:16"}) {
+    o.contactSheet = bad;
+    std::ostringstream none, why;
+    EXPECT_EQ(automation::RunTool(o, none, why), 2) << bad;
+  }
 }
 
 }  // namespace
