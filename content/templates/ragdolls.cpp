@@ -136,8 +136,12 @@ GameObject* BuildRagdoll(Transform* parent, const char* name, const char* tag, c
 
     auto* rb = part->AddComponent<Rigidbody2D>();
     float area = p.size.x * p.size.y;
-    rb->SetMass(p.kind == BodyPartShape::Torso ? 1.6f : std::max(0.25f, area * 6));
+    // Limbs not too light beside the torso, and a little air drag: a hard
+    // shove then moves the body rather than tearing a limb off its hinge,
+    // and a body on the ground comes to rest instead of gliding on.
+    rb->SetMass(p.kind == BodyPartShape::Torso ? 1.6f : std::max(0.8f, area * 6));
     rb->SetAngularDrag(0.5f);
+    rb->SetDrag(0.4f);
     rb->SetSharedMaterial(PhysicsMaterial2D{0.8f, 0.05f});
     if (held) rb->SetIsKinematic(true);
     if (p.kind == BodyPartShape::Head) {

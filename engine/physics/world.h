@@ -185,8 +185,10 @@ class PhysicsWorld final : public Subsystem,
   // Settings (Physics2D).
   Vector2 gravity() const { return FromB2(world_.GetGravity()); }
   void SetGravity(Vector2 g) { world_.SetGravity(ToB2(g)); }
-  int velocityIterations = 8;
-  int positionIterations = 3;
+  // Enough solver passes that a chain of jointed bodies hit hard in one step
+  // (a shot ragdoll) stays together.
+  int velocityIterations = 12;
+  int positionIterations = 10;
   bool queriesHitTriggers = true;
   bool queriesStartInColliders = true;
   void SetLayersIgnored(int a, int b, bool ignore);

@@ -13,8 +13,10 @@
 #include "engine/core/resources.h"
 #include "engine/physics/physics.h"
 #include "engine/prefs/playerprefs.h"
+#include "engine/physics/hingejoint2d.h"
 #include "engine/testing/harness.h"
 #include "game/level/enemychildren.h"
+#include "game/level/physicslayers.h"
 #include "game/level/physicslayers.h"
 #include "game/weapons/bullet.h"
 
@@ -29,25 +31,35 @@ struct ShoveCase {
 
 class Shove : public ::testing::TestWithParam<ShoveCase> {};
 
+eng::GameObject* LevelWall(eng::Vector2 at, eng::Vector2 size) {
+  auto* wall = eng::GameObject::Create("Wall");
+  wall->SetTag("Wall");
+  wall->SetLayer(PhysicsLayers::Level);
+  wall->transform()->SetPosition(at);
+  wall->AddComponent<eng::BoxCollider2D>(size);
+  return wall;
+}
+
+// A standing enemy with its feet at the origin, on a floor, with the
+// game's templates; `sideWall` stands where a level's right wall would.
+void StandingEnemy(bool sideWall) {
+  eng::PlayerPrefs::OpenInMemory();
+  eng::Resources::SetDataRoot(RICOCHET_SOURCE_DATA);
+  content::RegisterTemplates();
+  eng::Staging staging;
+  LevelWall({0, -0.25f}, {60, 0.5f});
+  if (sideWall) LevelWall({12, 4}, {0.3f, 8});
+  levelfile::Ragdoll desc;
+  desc.facingLeft = true;
+  content::BuildEnemy(nullptr, desc);
+}
+
 // A standing enemy on a floor, shot once; the first parts the bullet reaches
 // move off along its flight in the step they are hit.
 TEST_P(Shove, PushesTheHitPartAlongTheFlight) {
   const ShoveCase& c = GetParam();
   eng::testing::Harness h;
-  eng::PlayerPrefs::OpenInMemory();
-  eng::Resources::SetDataRoot(RICOCHET_SOURCE_DATA);
-  content::RegisterTemplates();
-  {
-    eng::Staging staging;
-    auto* floor = eng::GameObject::Create("Floor");
-    floor->SetTag("Wall");
-    floor->SetLayer(PhysicsLayers::Level);
-    floor->transform()->SetPosition({0, -0.25f});
-    floor->AddComponent<eng::BoxCollider2D>(eng::Vector2{20, 0.5f});
-    levelfile::Ragdoll desc;
-    desc.facingLeft = true;
-    content::BuildEnemy(nullptr, desc);
-  }
+  StandingEnemy(false);
   h.Advance(0.5f);  // standing still on the floor
 
   std::vector<eng::Rigidbody2D*> parts;
@@ -92,5 +104,37 @@ INSTANTIATE_TEST_SUITE_P(Hits, Shove,
                                            ShoveCase{"DownwardIntoTheHead", 22, {-3, 4.5f}, -45},
                                            ShoveCase{"UpwardIntoTheBody", 22, {-3, 0.2f}, 20}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A hard shot at each part of a standing enemy: in the 60 frames after the
+// hit every limb stays on its hinge, and two seconds on the body lies still
+// instead of gliding along the floor.
+TEST(ShotRagdoll, LimbsStayJoinedAndTheBodyComesToRest) {
+  const float heights[] = {0.35f, 0.9f, 1.2f, 1.4f, 1.75f};  // legs, hips, chest, arms, head
+  for (float y : heights) {
+    SCOPED_TRACE(::testing::Message() << "shot at height " << y);
+    eng::testing::Harness h;
+    StandingEnemy(true);
+    h.Advance(0.5f);
+    auto* bullet = eng::Instantiate(eng::Resources::LoadTemplate("Bullet"), {-4, y, 0}, eng::Quaternion::identity())
+                       ->GetComponent<Bullet>();
+    bullet->Shoot({1, 0});
+    float worstGap = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+      h.Step();
+      for (auto* hinge : eng::FindObjectsOfType<eng::HingeJoint2D>()) {
+        eng::Vector2 a = hinge->transform()->TransformPoint({hinge->anchor().x, hinge->anchor().y, 0});
+        eng::Vector2 b = hinge->connectedBody()->transform()->TransformPoint(
+            {hinge->connectedAnchor().x, hinge->connectedAnchor().y, 0});
+        worstGap = std::max(worstGap, (a - b).magnitude());
+      }
+    }
+    EXPECT_LT(worstGap, 0.12f) << "a limb came off its hinge: " << worstGap;
+    h.Advance(2);
+    float fastest = 0;
+    for (auto* p : eng::FindObjectsOfType<EnemyChildren>())
+      fastest = std::max(fastest, p->GetComponent<eng::Rigidbody2D>()->velocity().magnitude());
+    EXPECT_LT(fastest, 0.2f) << "the body still slides: " << fastest;
+  }
+}
 
 }  // namespace
