@@ -117,7 +117,10 @@ class Range {
     auto* bazooka = eng::FindObjectOfType<Bazooka>(true);
     bazooka_ = bazooka && bazooka->currentAmmo > 0;
     auto* thrower = eng::FindObjectOfType<ThrowNade>(true);
-    grenades_ = eng::FindObjectOfType<NadeWeapon>(true) || (thrower && thrower->currentNadeNumber > 0);
+    // In grenade levels the level's own thrower is the first weapon.
+    bool levelGrenades = eng::FindObjectOfType<NadeWeapon>(true) != nullptr;
+    grenades_ = levelGrenades || (thrower && thrower->currentNadeNumber > 0);
+    grenadeWeapon_ = levelGrenades ? 0 : 2;
     return true;
   }
 
@@ -172,7 +175,7 @@ class Range {
     // A throw's strength is the length of the aim line: the reach matters.
     if (grenades_)
       for (float reach : {7.6f, 8.6f, 9.6f, 10.5f})
-        for (float hold : {tap, 1.0f}) sweep(aim(2, reach, hold), step * 2);
+        for (float hold : {tap, 1.0f}) sweep(aim(grenadeWeapon_, reach, hold), step * 2);
     return out;
   }
 
@@ -194,6 +197,7 @@ class Range {
   Vector2 shoulder_, lo_, hi_;
   int budget_ = 0;
   bool bazooka_ = false, grenades_ = false;
+  int grenadeWeapon_ = 2;
 };
 
 Aim AimOf(const ReplayShot& s, Vector2 shoulder) {
@@ -263,7 +267,8 @@ class Search {
       if (depth == 1) firstPass_ = pool;
       bool counts = depth >= o_.minShots;
       if (!counts || !AnyWin(pool)) Refine(pool);
-      if (counts && AnyWin(pool)) return Widest(pool);
+      if (counts && AnyWin(pool))
+        if (Sequence win = Widest(pool); !win.empty()) return win;
       beam = Carry(pool);
     }
     return std::nullopt;
@@ -388,7 +393,12 @@ class Search {
     Sequence best;
     float width = -1;
     auto mids = RunMiddles(pool);
-    for (size_t k = 0; k < mids.size() && (k < 3 || best.empty()) && pool[mids[k]].trial.won; ++k) {
+    // The best-scored runs need not all be wins (a score may rank a run that
+    // lost ahead of one that won): the three widest-scored winning runs.
+    int considered = 0;
+    for (size_t k = 0; k < mids.size() && considered < 3; ++k) {
+      if (!pool[mids[k]].trial.won) continue;
+      ++considered;
       const Sequence& s = pool[mids[k]].seq;
       auto [lo, hi, capped] = Window(s, s.size() - 1);
       if (hi - lo > width) width = hi - lo, best = s;
