@@ -31,9 +31,11 @@ class QuitPrompt : public Behaviour {
   void Confirm() { Application::Quit(); }
 };
 
-void AddQuitPrompt(Transform* canvas) {
+void AddQuitPrompt(Transform* view) {
   Staging staging;
-  GameObject* root = Fill("QuitPrompt", canvas);
+  // A canvas of its own above the menu's panels and the money bar, so no
+  // button of the map view is pressed, or left undimmed, while it asks.
+  GameObject* root = Fill("QuitPrompt", uikit::Canvas("QuitCanvas", 20)->transform());
   Picture(root, art::Get("white"), Color(0.05f, 0.06f, 0.1f, 0.6f), true);  // nothing behind it is pressed
   GameObject* card = Node("Card", root->transform(), {0.5f, 0.5f}, {820, 420});
   Picture(card, RoundedPanel(Color::Hex(0x5fb8ff), Color::Hex(0x2f6fc0), 40));
@@ -42,8 +44,9 @@ void AddQuitPrompt(Transform* canvas) {
   Button* no = MakeButton("NoButton", card->transform(), {0.5f, 0}, {300, 120}, {170, 50}, L("No"), kGreen, 52);
   root->SetActive(false);
 
-  // On the canvas, which stays active while the question is hidden.
-  auto* prompt = canvas->gameObject()->AddComponent<QuitPrompt>();
+  // On the map view, so back asks only there; the view stays active while
+  // the question is hidden.
+  auto* prompt = view->gameObject()->AddComponent<QuitPrompt>();
   prompt->panel = root;
   yes->onClick.AddPersistentListener(prompt, &QuitPrompt::Confirm);
   no->onClick.AddPersistentListener(prompt, &QuitPrompt::Close);

@@ -11,7 +11,7 @@ TEST(QuitPrompt, BackInTheMenuAsksAndOnlyYesQuits) {
   shipped::Play p;
   eng::SceneManager::LoadSceneNow(0);
   p.h.Step(2);
-  auto* prompt = eng::GameObject::Find("MapSelectionPanel")->transform()->Find("QuitPrompt");
+  auto* prompt = eng::GameObject::Find("QuitCanvas")->transform()->Find("QuitPrompt");
   ASSERT_TRUE(prompt);
   auto shown = [&] { return prompt->gameObject()->activeSelf(); };
   auto press = [&](const char* button) {

@@ -177,7 +177,7 @@ TEST(MainMenu, PressingMapsOpensOnlyOpenOnesAndSlidesTheirPanelIn) {
 TEST(MainMenu, EscapeClosesTheOpenPanelBeforeAskingToQuit) {
   Menu m;
   UIManager* ui = m.Open();
-  eng::GameObject* quit = ui->mapSelectionPanel->transform()->Find("QuitPrompt")->gameObject();
+  eng::GameObject* quit = Menu::Find("QuitCanvas/QuitPrompt");
   struct Panel {
     const char* name;
     std::function<void()> open;
@@ -198,6 +198,28 @@ TEST(MainMenu, EscapeClosesTheOpenPanelBeforeAskingToQuit) {
   }
   m.h.PressKey(eng::Key::Escape);
   EXPECT_TRUE(quit->activeSelf());
+}
+
+// A click where a menu button lies, in screen pixels.
+eng::Vector2 ScreenPointOf(const char* path) {
+  auto* rt = static_cast<eng::RectTransform*>(Menu::Find(path)->transform());
+  return eng::GameObject::Find("Canvas")->GetComponent<eng::Canvas>()->CanvasToScreenPoint(
+      eng::Canvas::RectOf(rt).center());
+}
+
+TEST(MainMenu, TheQuitQuestionCoversEveryButtonOfTheMapView) {
+  Menu m;
+  UIManager* ui = m.Open();
+  m.h.PressKey(eng::Key::Escape);
+  eng::Transform* quit = Menu::Find("QuitCanvas/QuitPrompt")->transform();
+  ASSERT_TRUE(quit->gameObject()->activeSelf());
+  for (const char* button : {"Canvas/MapSelectionPanel/ShopButton", "Canvas/MapSelectionPanel/SettingButton",
+                             "Canvas/OtherMissionPanel/OtherMissionButton"}) {
+    m.h.Click(ScreenPointOf(button));
+    EXPECT_TRUE(quit->gameObject()->activeSelf()) << button;
+    EXPECT_FALSE(ui->shopPanel->activeSelf()) << button;
+    EXPECT_FALSE(ui->settingPanel->activeSelf()) << button;
+  }
 }
 
 TEST(LevelPages, WheelAndKeysTurnPagesAndEachShownPageIsRefreshed) {
