@@ -5,9 +5,11 @@
 
 #include "engine/audio/audiosource.h"
 #include "engine/core/application.h"
+#include "engine/core/findobjects.h"
 #include "engine/input/input.h"
 #include "engine/reflection/typeregistry.h"
 #include "engine/time/time.h"
+#include "game/ads/clearpackagedata.h"
 #include "game/menu/levelselection.h"
 #include "game/menu/setting.h"
 #include "game/menu/uimanager.h"
@@ -54,6 +56,10 @@ void MenuKeys::Update() {
 void MenuKeys::Back() {
   UIManager* m = ui.get();
   if (!m) return;
+  // The account question sits on the menu's canvas, not on the settings:
+  // back answers it "no" before the settings behind it close.
+  for (ClearPackageData* entry : FindObjectsOfType<ClearPackageData>())
+    if (entry->pop && entry->pop->activeSelf()) return entry->pop->SetActive(false);
   if (m->settingPanel && m->settingPanel->activeSelf()) return m->TurnOffSettingPanel();
   if (m->shopPanel && m->shopPanel->activeSelf()) return m->TurnOffShopPanel();
   for (auto& panel : m->levelSelectionPanels)

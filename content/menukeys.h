@@ -35,8 +35,8 @@ class LevelPages : public eng::Behaviour {
   void ShowPage(int index);
 };
 
-// The menu's keys: Escape closes the open panel. At the map view the quit
-// question (on the map view itself) takes it.
+// The menu's keys: Escape answers an open question "no", else closes the
+// open panel. At the map view the quit question (listening there) takes it.
 class MenuKeys : public eng::Behaviour {
   ENG_COMPONENT(MenuKeys)
 

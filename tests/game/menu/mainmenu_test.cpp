@@ -200,6 +200,21 @@ TEST(MainMenu, EscapeClosesTheOpenPanelBeforeAskingToQuit) {
   EXPECT_TRUE(quit->activeSelf());
 }
 
+TEST(MainMenu, EscapeAnswersTheDeleteQuestionBeforeClosingSettings) {
+  Menu m;
+  UIManager* ui = m.Open();
+  ui->TurnOnSettingPanel();
+  m.h.Step();
+  m.Press(Menu::Find("SettingPanel/Card/DeleteAccount"));
+  eng::GameObject* ask = Menu::Find("DeleteAccountPop");
+  ASSERT_TRUE(ask) << "the question is up";
+  m.h.PressKey(eng::Key::Escape);
+  EXPECT_FALSE(ask->activeSelf()) << "back is a no";
+  EXPECT_TRUE(ui->settingPanel->activeSelf()) << "and leaves the settings open under it";
+  m.h.PressKey(eng::Key::Escape);
+  EXPECT_FALSE(ui->settingPanel->activeSelf());
+}
+
 // A click where a menu button lies, in screen pixels.
 eng::Vector2 ScreenPointOf(const char* path) {
   auto* rt = static_cast<eng::RectTransform*>(Menu::Find(path)->transform());
