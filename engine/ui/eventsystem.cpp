@@ -97,6 +97,7 @@ void EventSystem::Reset() {
   clickTarget_.Reset();
   hover_.Reset();
   pressPointerId_ = -1;
+  lastReleaseOnUI_ = false;
   hitCache_ = {};
 }
 
@@ -114,6 +115,7 @@ void EventSystem::Process() {
 
   for (const Input::PointerEdge& edge : Input::pointerEdgesThisFrame()) {
     GameObject* hit = RaycastScreenPoint(edge.position);
+    lastReleaseOnUI_ = !edge.down && hit;
     if (edge.down) {
       pressPosition_ = edge.position;
       pressPointerId_ = edge.pointerId;

@@ -40,6 +40,12 @@ class EventSystem {
   // Every hit at a screen point, topmost first.
   std::vector<Graphic*> RaycastAll(Vector2 screenPos) const;
 
+  // Whether the last release landed on a UI object, as the UI lay before the
+  // release's handlers ran (a click may close the very panel it was on).
+  // Cleared by the next press. The world asks it so that the tap which
+  // closed a panel is not also taken as a tap on what the panel covered.
+  bool lastReleaseWasOnUI() const { return lastReleaseOnUI_; }
+
   // The object that took the current press (null when none is held).
   GameObject* currentPressed() const;
   GameObject* currentHovered() const;
@@ -57,6 +63,7 @@ class EventSystem {
   Ref<GameObject> hover_;
   Vector2 pressPosition_;
   int pressPointerId_ = -1;
+  bool lastReleaseOnUI_ = false;
 
   // The last few answers of RaycastScreenPoint. A raw pointer is safe: any
   // destruction moves the tree version on, which retires the answer.

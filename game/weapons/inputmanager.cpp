@@ -30,7 +30,9 @@ void InputManager::ResetSnapshot() {
 
 bool TouchUI::IsPointerOverUI() {
   auto* es = eng::EventSystem::current();
-  if (es->IsPointerOverGameObject()) return true;
+  // A release that closed a pop-up finds the level under the pointer, but
+  // the tap belonged to the pop-up.
+  if (es->IsPointerOverGameObject() || es->lastReleaseWasOnUI()) return true;
   if (eng::Input::touchCount() == 0) return false;
   return es->IsPointerOverGameObject(eng::Input::GetTouch(0).fingerId);
 }

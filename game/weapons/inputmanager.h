@@ -30,8 +30,8 @@ class InputManager : public eng::Behaviour {
   static void ResetSnapshot();
 };
 
-// Whether the pointer is over a UI widget, so a tap on a button never aims
-// or fires.
+// Whether the pointer is over a UI widget, or was released on one (which the
+// release may have closed), so a tap on a button never aims or fires.
 class TouchUI {
  public:
   static bool IsPointerOverUI();

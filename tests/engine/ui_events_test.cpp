@@ -387,3 +387,20 @@ TEST(UiEvents, APanelShownByAClickHandlerIsWhatTheRestOfTheFrameSees) {
   ASSERT_TRUE(panel->activeSelf());
   EXPECT_EQ(asker->hit, panel);
 }
+
+TEST(UiEvents, AReleasesPlaceIsJudgedBeforeItsClickClosesThePanel) {
+  UiRig ui;
+  GameObject* panel = ui.Widget("Offer", nullptr, {300, 300});
+  panel->AddComponent<Button>()->onClick.AddListener([panel] { panel->SetActive(false); });
+  EventSystem* es = EventSystem::current();
+  ui.h.Click({300, 300});
+  ASSERT_FALSE(panel->activeSelf());
+  EXPECT_FALSE(es->IsPointerOverGameObject()) << "nothing is there now";
+  EXPECT_TRUE(es->lastReleaseWasOnUI()) << "but the release was the panel's";
+  ui.h.PointerDown({300, 300});
+  ui.h.Step();
+  EXPECT_FALSE(es->lastReleaseWasOnUI()) << "a new press starts afresh";
+  ui.h.PointerUp({300, 300});
+  ui.h.Step();
+  EXPECT_FALSE(es->lastReleaseWasOnUI()) << "released where no widget is";
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/button.h"
 #include "tests/game/weapons/range_rig.h"
 
 using rangerig::Range;
@@ -45,6 +46,25 @@ INSTANTIATE_TEST_SUITE_P(
                       FireCase{"NoShotLeft", {-3, 2}, {-3, 2}, 3, true, false},
                       FireCase{"ShootingOff", {-3, 2}, {-3, 2}, 0, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A pop-up over the level (the reward box) closed with a tap: the tap was
+// the pop-up's, not a shot through the hole it leaves.
+TEST(Gun, ATapThatClosesAPanelOverTheAreaFiresNothing) {
+  Range r;
+  r.AddEnemies(1);
+  r.SetUp(GameMode::Classic, 3, 3);
+  eng::GameObject* panel = eng::GameObject::CreateUI("Offer", r.button->transform()->parent());
+  static_cast<eng::RectTransform*>(panel->transform())->Stretch();
+  panel->AddComponent<eng::Image>();
+  panel->AddComponent<eng::Button>()->onClick.AddListener([panel] { panel->SetActive(false); });
+  r.h.Step();
+  r.Tap({-3, 2});
+  EXPECT_FALSE(panel->activeSelf()) << "the tap closed it";
+  EXPECT_TRUE(r.Bullets().empty());
+  EXPECT_EQ(r.gm->useNumberOfShoot, 0);
+  r.Tap({-3, 2});
+  EXPECT_EQ(r.Bullets().size(), 1u) << "the next tap is a shot";
+}
 
 TEST(Gun, AimsFromThePivotAndCreatesTheBulletAtTheMuzzle) {
   Range r;
