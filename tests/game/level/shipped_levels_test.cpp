@@ -16,13 +16,6 @@ struct Shipped {
   int count;
 };
 
-std::vector<std::pair<GameMode, int>> AllShipped() {
-  eng::Resources::SetDataRoot(RICOCHET_SOURCE_DATA);
-  std::vector<std::pair<GameMode, int>> out;
-  for (GameMode m : {GameMode::Classic, GameMode::Hostage, GameMode::Nade, GameMode::FriendlyFire})
-    for (int n = 1; n <= levelfile::CountLevels(m); ++n) out.emplace_back(m, n);
-  return out;
-}
 
 class ShippedLevel : public ::testing::TestWithParam<std::pair<GameMode, int>> {};
 
@@ -35,8 +28,9 @@ TEST_P(ShippedLevel, StoredSolutionWins) {
   // Reads cleanly; the only remark allowed is a theme the level designer
   // chose over its chapter's (listed in ShippedThemes below).
   for (const auto& line : p.h.log.lines())
-    if (line.text.find("Level file") != std::string::npos)
+    if (line.text.find("Level file") != std::string::npos) {
       EXPECT_NE(line.text.find("theme:"), std::string::npos) << line.text;
+    }
   if (const char* dir = std::getenv("RICOCHET_LEVEL_PNG_DIR")) {
     std::string name = std::string(dir) + "/" + levelfile::ModeFolder(mode) + "_" + std::to_string(number) + ".png";
     EXPECT_TRUE(eng::RenderToPng(name, 1280, 720));
@@ -71,9 +65,8 @@ TEST_P(ShippedLevel, StoredSolutionWins) {
   EXPECT_EQ(eng::PlayerPrefs::GetInt(SaveKeys::WinKey(mode, number)), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(All, ShippedLevel, ::testing::ValuesIn(AllShipped()), [](const auto& info) {
-  return std::string(levelfile::ModeFolder(info.param.first)) + std::to_string(info.param.second);
-});
+INSTANTIATE_TEST_SUITE_P(All, ShippedLevel, ::testing::ValuesIn(shipped::AllLevels()),
+                         [](const auto& info) { return shipped::LevelName(info.param); });
 
 }  // namespace
 
@@ -87,7 +80,7 @@ namespace {
 TEST(ShippedThemes, OnlyTheChosenLevelsDifferFromTheirChapter) {
   eng::testing::Harness h;
   std::vector<std::string> differ;
-  for (auto [mode, number] : AllShipped()) {
+  for (auto [mode, number] : shipped::AllLevels()) {
     auto data = levelfile::Load(mode, number);
     ASSERT_TRUE(data);
     if (data->theme != levelfile::ChapterTheme(mode, number))

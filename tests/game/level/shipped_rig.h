@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/levelfile.h"
 #include "content/levelinfo.h"
 #include "content/levelscene.h"
 #include "engine/core/findobjects.h"
@@ -23,6 +24,20 @@
 #include "game/weapons/inputmanager.h"
 
 namespace shipped {
+
+// Every level file that ships, mode by mode, for tests that run on each.
+inline std::vector<std::pair<GameMode, int>> AllLevels() {
+  eng::Resources::SetDataRoot(RICOCHET_SOURCE_DATA);
+  std::vector<std::pair<GameMode, int>> out;
+  for (GameMode m : {GameMode::Classic, GameMode::Hostage, GameMode::Nade, GameMode::FriendlyFire})
+    for (int n = 1; n <= levelfile::CountLevels(m); ++n) out.emplace_back(m, n);
+  return out;
+}
+
+// A test name for one of them: "classic7".
+inline std::string LevelName(const std::pair<GameMode, int>& level) {
+  return std::string(levelfile::ModeFolder(level.first)) + std::to_string(level.second);
+}
 
 class Play {
  public:
