@@ -5,7 +5,7 @@
 namespace eng {
 namespace detail {
 
-thread_local bool remapActive = false;
+thread_local constinit bool remapActive = false;
 thread_local std::unordered_map<Life*, std::shared_ptr<Life>>* remapTable = nullptr;
 
 std::shared_ptr<Life> RemapLife(const std::shared_ptr<Life>& life) {

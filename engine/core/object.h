@@ -19,7 +19,11 @@ struct Life {
 // While an object hierarchy is cloned, handles copied from the source are
 // redirected to the matching clone (see Instantiate).
 std::shared_ptr<Life> RemapLife(const std::shared_ptr<Life>& life);
-extern thread_local bool remapActive;
+// constinit: without it every read in another file goes through the
+// compiler's thread-local init wrapper, which GCC's UndefinedBehaviorSanitizer
+// reports on each Ref copy; the flag is constant-initialised, so the reads
+// may be plain.
+extern thread_local constinit bool remapActive;
 void BeginRemap(std::unordered_map<Life*, std::shared_ptr<Life>>* table);
 void EndRemap();
 }  // namespace detail
