@@ -5,7 +5,7 @@ TYPE ?= Release
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: bootstrap configure build play test bench package clean
+.PHONY: bootstrap configure build play test bench fuzz soak package clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -25,6 +25,14 @@ test: build
 bench: build
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@scripts/bench $(BUILD)
+
+# libFuzzer targets with clang and the sanitizers, in build/fuzz (FUZZ_SECONDS, FUZZ_RUNS, FUZZ_TARGETS).
+fuzz: bootstrap
+	@JOBS=$(JOBS) scripts/fuzz
+
+# Random play and kills under the sanitizers, in build/asan (SOAK_SECONDS).
+soak: bootstrap
+	@JOBS=$(JOBS) scripts/soak
 
 package: build
 	@cmake --build $(BUILD) --target package
