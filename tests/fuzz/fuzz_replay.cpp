@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/jsontext.h"
-#include "game/automation/replay.h"
+#include "automation/replay.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto j = eng::ParseJson(std::string_view(reinterpret_cast<const char*>(data), size));

@@ -116,15 +116,19 @@ TEST(BombChain, EveryBombInReachGoesOffOnceAndIsRemoved) {
 TEST(GrenadeChain, TheFirstBlastSetsOffTheSecondAtOnce) {
   Blast b;
   b.SetUp(GameMode::Classic, 3, 3);
-  Nade* first = b.MakeNade({0, 0}, 5, true);
+  // Handles: a grenade that went off removes itself, and a plain pointer
+  // would then read freed memory.
+  eng::Ref<Nade> first = b.MakeNade({0, 0}, 5, true);
   b.h.Advance(1);
-  Nade* second = b.MakeNade({3, 0}, 5, true);
-  Nade* far = b.MakeNade({9, 0}, 5, true);
+  eng::Ref<Nade> second = b.MakeNade({3, 0}, 5, true);
+  eng::Ref<Nade> far = b.MakeNade({9, 0}, 5, true);
   b.h.Advance(Nade::kFuse - 1.2f);
+  ASSERT_TRUE(first);
   EXPECT_FALSE(first->hasExploded);
   b.h.Advance(0.3f);
-  EXPECT_TRUE(first->hasExploded);
-  EXPECT_TRUE(second->hasExploded) << "within 5 units: no waiting for its own fuse";
+  EXPECT_TRUE(!first || first->hasExploded);
+  EXPECT_TRUE(!second || second->hasExploded) << "within 5 units: no waiting for its own fuse";
+  ASSERT_TRUE(far);
   EXPECT_FALSE(far->hasExploded);
   EXPECT_EQ(b.explosions.made, 2);
 }
