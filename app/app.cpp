@@ -86,6 +86,8 @@ automation::ToolOptions ToolsOf(const Options& o) {
   }
   t.write = o.Has("--write");
   t.contactSheet = o.Get("--contact-sheet");
+  t.generate = o.Get("--generate");
+  t.seed = std::atoi(o.Get("--seed", "1").c_str());  // checked as read
   t.jobs = o.jobs;
   return t;
 }

@@ -102,6 +102,13 @@ std::vector<Flag>& Table() {
       {"--json", "", "print the tools' reports as JSON", {}, true},
       {"--solve", "LEVELFILE...", "search each level file for its fewest-shot win; report shots, winning share, aim windows, stability", {}, true, false, true},
       {"--contact-sheet", "MODE:CHAPTER", "solve a chapter's levels and draw their opening frames with the figures into one PNG under --out", {}, true},
+      {"--generate", "Classic:FIRST-LAST", "make levels from the guide's archetypes, keep what the solver finds fair and on the curve, write them into the game data", {}, true},
+      {"--seed", "N", "with --generate: the variation's seed (default 1)", [](Options& o, const std::string& v) {
+         int64_t n = 0;
+         std::string err = ParseInt(v, 0, 1000000000, n);
+         if (err.empty()) o.extra["--seed"] = v;
+         return err;
+       }, true},
       {"--write", "", "with --solve: store the best solution found in the level file", {}, true},
       {"--convert-composites", "LEVELFILE", "save the outline paths of a level file's tile walls into it, for rebuilding them as polygons", {}, false},
       {"--extract-chars", "FILE", "print the Chinese characters of a text file in order of first appearance (- reads standard input)", {}, false},

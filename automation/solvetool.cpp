@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "engine/core/resources.h"
 #include "automation/forkpool.h"
 #include "automation/contactsheet.h"
+#include "automation/generator.h"
 #include "automation/solver.h"
 
 namespace automation {
@@ -203,6 +205,83 @@ int ContactSheetTool(const ToolOptions& o, std::ostream& out, std::ostream& err)
   }
   out << "Contact sheet written to " << path << std::endl;
   return failed ? 1 : 0;
+}
+
+namespace {
+
+// Whether a solved candidate is on the chapter's curve.
+bool OnCurve(const SolveReport& r, const CurveRules& rules) {
+  return r.solved && r.stability.stable && static_cast<int>(r.best.size()) + rules.slack <= 10 &&
+         r.minWindow() >= rules.minWindow && r.firstShotShare >= rules.minShare && r.firstShotShare <= rules.maxShare;
+}
+
+// The candidate's text with the budget of its best win and that win stored.
+std::string Finished(std::string text, const SolveReport& r, const CurveRules& rules) {
+  std::string budget = "\"shots\": " + std::to_string(r.best.size() + rules.slack);
+  size_t at = text.find("\"shots\": 5");
+  if (at != std::string::npos) text.replace(at, std::string("\"shots\": 5").size(), budget);
+  std::vector<ReplayShot> shots;
+  for (auto& b : r.best) shots.push_back(b.shot);
+  return WithSolution(text, shots);
+}
+
+}  // namespace
+
+int GenerateTool(const ToolOptions& o, std::ostream& out, std::ostream& err) {
+  size_t colon = o.generate.find(':'), dash = o.generate.find('-');
+  auto mode = SaveKeys::ParseMode(o.generate.substr(0, colon));
+  int first = colon == std::string::npos ? 0 : std::atoi(o.generate.c_str() + colon + 1);
+  int last = dash == std::string::npos ? first : std::atoi(o.generate.c_str() + dash + 1);
+  if (mode != GameMode::Classic || first < 1 || last < first || last > SaveKeys::LevelCount(*mode) || last - first >= 64) {
+    err << "generate: '" << o.generate << "' is not Classic:FIRST-LAST (Classic:33-48)\n";
+    return 2;
+  }
+  SolveOptions so;
+  so.jobs = o.jobs > 0 ? o.jobs : AvailableCores();
+  CurveRules rules;
+  auto plan = ChapterPlan(last - first + 1);
+  int missed = 0;
+  for (int level = first; level <= last; ++level) {
+    Archetype a = plan[static_cast<size_t>(level - first)];
+    std::string resource = levelfile::ResourcePath(*mode, level);
+    std::string theme = levelfile::ChapterTheme(*mode, level);
+    // Candidates are tried from the data folder: the game counts a mode's
+    // levels from the files there.
+    auto file = eng::Resources::DataPath(resource + ".json");
+    auto put = [&](const std::string& text) {
+      std::ofstream f(file ? *file : std::string(), std::ios::binary | std::ios::trunc);
+      f << text;
+      return static_cast<bool>(f);
+    };
+    std::string best;
+    SolveReport bestReport;
+    uint32_t bestSeed = 0;
+    bool kept = false;
+    for (int attempt = 0; attempt < 8 && !kept; ++attempt) {
+      uint32_t seed = static_cast<uint32_t>(o.seed) * 7919u + static_cast<uint32_t>(level) * 131u + static_cast<uint32_t>(attempt);
+      std::string name = std::string(ArchetypeName(a)) + " " + std::to_string(level);
+      name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+      std::string text = GenerateLayout(a, seed, theme, name);
+      if (!put(text)) {
+        err << "generate: cannot write " << resource << ".json\n";
+        return 2;
+      }
+      SolveReport r = SolveLevel(*mode, level, so);
+      kept = OnCurve(r, rules);
+      bool better = r.solved && r.stability.stable && (!bestReport.solved || r.minWindow() > bestReport.minWindow());
+      if (kept || better) best = Finished(text, r, rules), bestReport = r, bestSeed = seed;
+    }
+    out << SaveKeys::ModeText(*mode) << " " << level << " (" << ArchetypeName(a) << ", seed " << bestSeed << "): ";
+    if (best.empty()) {
+      out << "no candidate solved" << std::endl;
+      ++missed;
+      continue;
+    }
+    missed += !kept;
+    out << Describe(bestReport) << (kept ? "" : " - OFF THE CURVE, kept as the best of 8") << std::endl;
+    put(best);
+  }
+  return missed ? 1 : 0;
 }
 
 }  // namespace automation

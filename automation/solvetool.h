@@ -23,4 +23,10 @@ int SolveTool(const ToolOptions& o, std::ostream& out, std::ostream& err);
 // codes as SolveTool's.
 int ContactSheetTool(const ToolOptions& o, std::ostream& out, std::ostream& err);
 
+// `--generate Classic:FIRST-LAST [--seed N]`: for each level, candidates of
+// the chapter plan's archetype, solved until one is on the curve (at most
+// 8), written with its budget and solution into the game's data folder.
+// Exit code 1 when a level kept a candidate off the curve.
+int GenerateTool(const ToolOptions& o, std::ostream& out, std::ostream& err);
+
 }  // namespace automation

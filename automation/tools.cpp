@@ -278,7 +278,7 @@ void RegisterScriptSupport() {
   ScriptRunner::RegisterStep("waitOutcome", WaitOutcomeStep);
 }
 
-bool IsTool(const ToolOptions& o) { return !o.script.empty() || !o.replay.empty() || o.verify || !o.solve.empty() || !o.contactSheet.empty(); }
+bool IsTool(const ToolOptions& o) { return !o.script.empty() || !o.replay.empty() || o.verify || !o.solve.empty() || !o.contactSheet.empty() || !o.generate.empty(); }
 
 void StartRecording(const std::string& path) {
   RecordPath() = path;
@@ -298,9 +298,9 @@ void FinishRecording() {
 }
 
 int RunTool(const ToolOptions& o, std::ostream& out, std::ostream& err) {
-  int picked = !o.script.empty() + !o.replay.empty() + o.verify + !o.solve.empty() + !o.contactSheet.empty();
+  int picked = !o.script.empty() + !o.replay.empty() + o.verify + !o.solve.empty() + !o.contactSheet.empty() + !o.generate.empty();
   if (picked != 1) {
-    err << "choose one of --script, --replay, --verify-levels, --solve and --contact-sheet\n";
+    err << "choose one of --script, --replay, --verify-levels, --solve, --contact-sheet and --generate\n";
     return 2;
   }
   if (!o.record.empty()) StartRecording(o.record);
@@ -318,6 +318,8 @@ int RunTool(const ToolOptions& o, std::ostream& out, std::ostream& err) {
     rc = SolveTool(o, out, err);
   } else if (!o.contactSheet.empty()) {
     rc = ContactSheetTool(o, out, err);
+  } else if (!o.generate.empty()) {
+    rc = GenerateTool(o, out, err);
   } else {
     rc = VerifyTool(o, out, err);
   }

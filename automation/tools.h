@@ -28,6 +28,8 @@ struct ToolOptions {
   std::vector<std::string> solve;  // --solve LEVELFILE...
   bool write = false;              // --write: store the solver's best solution in the file
   std::string contactSheet;        // --contact-sheet MODE:CHAPTER
+  std::string generate;            // --generate Classic:FIRST-LAST
+  int seed = 1;                    // --seed N for --generate
   int jobs = 0;            // --jobs N: worker processes; 0: one per core
 };
 

@@ -9,6 +9,8 @@
 #include "automation/session.h"
 #include "automation/solver.h"
 #include "automation/contactsheet.h"
+#include "automation/generator.h"
+#include "content/levelfile.h"
 #include "automation/solvetool.h"
 #include "tests/game/automation/automation_fixture.h"
 
@@ -225,6 +227,32 @@ TEST_F(Solver, ContactSheetOfAChapterIsOnePicture) {
     std::ostringstream none, why;
     EXPECT_EQ(automation::RunTool(o, none, why), 2) << bad;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Every archetype gives a level file the game reads, the same for the same
+// seed and another for another seed, with every enemy's head below the HUD.
+TEST(Generator, LayoutsReadAndVaryBySeed) {
+  using automation::Archetype;
+  for (Archetype a : {Archetype::Corridor, Archetype::Cover, Archetype::Tower, Archetype::Ledges, Archetype::Bomb,
+                      Archetype::LedgesAndCover}) {
+    SCOPED_TRACE(automation::ArchetypeName(a));
+    std::string text = automation::GenerateLayout(a, 7, "graveyard", "Test");
+    EXPECT_EQ(text, automation::GenerateLayout(a, 7, "graveyard", "Test"));
+    EXPECT_NE(text, automation::GenerateLayout(a, 8, "graveyard", "Test"));
+    std::string error;
+    auto level = levelfile::Parse(text, "generated.json", &error);
+    ASSERT_TRUE(level) << error << "\n" << text;
+    EXPECT_EQ(level->theme, "graveyard");
+    EXPECT_FALSE(level->enemies.empty());
+    for (auto& e : level->enemies) EXPECT_LT(e.pos.y + 2, 5) << "an enemy's head reaches the HUD";
+  }
+  auto plan = automation::ChapterPlan(16);
+  ASSERT_EQ(plan.size(), 16u);
+  EXPECT_EQ(plan[0], Archetype::Ledges) << "the chapter's idea alone comes first";
 }
 
 }  // namespace
