@@ -73,21 +73,26 @@ void BuildLevelHud(LevelSceneParts& s) {
   s.hud.addReload = MakeButton("AddReloadButton", ht, {1, 1}, {100, 100}, {-350, -75}, "+", kOrange, 60);
 
   // Rockets and grenades: counters, "more" buttons and the weapon switches.
-  // The loader shows them while the player has rockets or grenades.
-  GameObject* weaponsBar = Node("WeaponButtons", ht, {1, 0}, {520, 260}, {-280, 150});
-  s.hud.switchBazooka = MakeButton("SwitchBazookaButton", weaponsBar->transform(), {0, 0}, {240, 120}, {120, 60}, "", kPurple);
-  Picture(Node("Icon", s.hud.switchBazooka->transform(), {0.5f, 0.5f}, {180, 50}), art::Get("bazooka"));
+  // The loader shows them while the player has rockets or grenades. One row
+  // in the ground band along the bottom, beside the hints, so they never
+  // cover the bodies standing on the floor at the right.
+  GameObject* weaponsBar = Node("WeaponButtons", ht, {1, 0}, {940, 104}, {-20, 14});
+  s.hud.addAmmo = MakeButton("AddAmmoButton", weaponsBar->transform(), {0, 0}, {220, 84}, {0, 10}, L("Rockets") + " +3", kOrange, 30);
+  s.hud.switchBazooka = MakeButton("SwitchBazookaButton", weaponsBar->transform(), {0, 0}, {220, 104}, {240, 0}, "", kPurple);
+  Picture(Node("Icon", s.hud.switchBazooka->transform(), {0.5f, 0.5f}, {160, 44}), art::Get("bazooka"));
   s.hud.ammoText = Label(Node("AmmoText", s.hud.switchBazooka->transform(), {1, 1}, {80, 50}, {-30, -20}), "0", 40);
-  s.hud.addAmmo = MakeButton("AddAmmoButton", weaponsBar->transform(), {0, 0}, {240, 90}, {120, 190}, L("Rockets") + " +3", kOrange, 30);
-  s.hud.switchNade = MakeButton("SwitchNadeButton", weaponsBar->transform(), {0, 0}, {240, 120}, {390, 60}, "", kPurple);
-  Picture(Node("Icon", s.hud.switchNade->transform(), {0.5f, 0.5f}, {60, 76}), art::Get("grenade"));
+  s.hud.switchNade = MakeButton("SwitchNadeButton", weaponsBar->transform(), {0, 0}, {220, 104}, {480, 0}, "", kPurple);
+  Picture(Node("Icon", s.hud.switchNade->transform(), {0.5f, 0.5f}, {54, 68}), art::Get("grenade"));
   s.hud.nadeText = Label(Node("NadeText", s.hud.switchNade->transform(), {1, 1}, {80, 50}, {-30, -20}), "0", 40);
-  s.hud.addNade = MakeButton("AddNadeButton", weaponsBar->transform(), {0, 0}, {240, 90}, {390, 190}, L("Grenades") + " +3", kOrange, 30);
-  // The highlight of the weapon in hand; the arm's switcher shows and hides them.
-  s.hud.gun2Background = Node("Gun2Background", s.hud.switchBazooka->transform(), {0.5f, 0.5f}, {250, 130});
+  s.hud.addNade = MakeButton("AddNadeButton", weaponsBar->transform(), {0, 0}, {220, 84}, {720, 10}, L("Grenades") + " +3", kOrange, 30);
+  // The highlight of the weapon in hand, behind its icon and count; the arm's
+  // switcher shows and hides them.
+  s.hud.gun2Background = Node("Gun2Background", s.hud.switchBazooka->transform(), {0.5f, 0.5f}, {232, 116});
   Picture(s.hud.gun2Background, RoundedPanel(Color(1, 1, 0.6f, 0.5f), Color(1, 0.9f, 0.3f, 0.5f), 30));
-  s.hud.nadeBackground = Node("NadeBackground", s.hud.switchNade->transform(), {0.5f, 0.5f}, {250, 130});
+  s.hud.gun2Background->transform()->SetSiblingIndex(0);
+  s.hud.nadeBackground = Node("NadeBackground", s.hud.switchNade->transform(), {0.5f, 0.5f}, {232, 116});
   Picture(s.hud.nadeBackground, RoundedPanel(Color(1, 1, 0.6f, 0.5f), Color(1, 0.9f, 0.3f, 0.5f), 30));
+  s.hud.nadeBackground->transform()->SetSiblingIndex(0);
   s.hud.weaponButtons = weaponsBar;
   weaponsBar->SetActive(false);
 }

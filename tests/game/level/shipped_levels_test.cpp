@@ -7,6 +7,9 @@
 #include "content/levelfile.h"
 #include "engine/render/rendersystem.h"
 #include "engine/ui/button.h"
+#include "engine/ui/eventsystem.h"
+#include "game/level/enemychildren.h"
+#include "game/level/hostageschild.h"
 #include "tests/game/level/shipped_rig.h"
 
 namespace {
@@ -63,6 +66,26 @@ TEST_P(ShippedLevel, StoredSolutionWins) {
   EXPECT_EQ(p.gm()->currentStarsNum, 3) << "three stars out of reach: " << p.gm()->maxNumberOfShoot << " shots for a "
                                         << p.gm()->useNumberOfShoot << "-shot solution";
   EXPECT_EQ(eng::PlayerPrefs::GetInt(SaveKeys::WinKey(mode, number)), 1);
+}
+
+// What the player must see and aim at never lies under the HUD, even with
+// rockets and grenades in stock, when their buttons show too.
+TEST_P(ShippedLevel, NoBodyHidesUnderTheHud) {
+  auto [mode, number] = GetParam();
+  shipped::Play p;
+  eng::PlayerPrefs::SetInt("BazookaCurrentAmmo", 3);
+  eng::PlayerPrefs::SetInt("CurrentNadeNumber", 3);
+  ASSERT_TRUE(p.Open(mode, number));
+  std::vector<eng::Component*> parts;
+  for (auto* c : eng::FindObjectsOfType<EnemyChildren>()) parts.push_back(c);
+  for (auto* c : eng::FindObjectsOfType<HostagesChild>()) parts.push_back(c);
+  ASSERT_FALSE(parts.empty());
+  for (eng::Component* part : parts) {
+    eng::Vector3 at = part->transform()->position();
+    eng::GameObject* over = eng::EventSystem::current()->RaycastScreenPoint(p.Screen({at.x, at.y}));
+    EXPECT_EQ(over, nullptr) << part->gameObject()->name() << " at (" << at.x << ", " << at.y << ") is under "
+                             << (over ? over->name() : "");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(All, ShippedLevel, ::testing::ValuesIn(shipped::AllLevels()),
