@@ -224,8 +224,9 @@ TEST(LevelFileDocs, EveryTemplateALevelCanNameHasItsRow) {
   text << in.rdbuf();
   ASSERT_FALSE(text.str().empty());
   for (const std::string& name : templates::LevelNames())
-    if (name.rfind("Test", 0) != 0)  // this file's own stand-ins
+    if (name.rfind("Test", 0) != 0) {  // this file's own stand-ins
       EXPECT_NE(text.str().find("| `" + name + "` |"), std::string::npos) << name << " is missing from data/levels/README.md";
+    }
 }
 
 // ---- the chapter of a level number gives its theme ----
