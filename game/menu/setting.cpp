@@ -6,6 +6,15 @@
 #include "engine/prefs/playerprefs.h"
 #include "engine/reflection/typeregistry.h"
 #include "game/level/savekeys.h"
+#include "game/localization/localizor.h"
+
+namespace {
+// The state reads in the player's language, like the toggle's name before it.
+std::string StateWord(bool on) {
+  const char* word = on ? "On" : "Off";
+  return Localizor::GetLoc(word).value_or(word);
+}
+}  // namespace
 
 bool Setting::IsOn(int index) { return eng::PlayerPrefs::GetInt(SaveKeys::ButtonStateKey(index), 1) == 1; }
 
@@ -29,7 +38,7 @@ void Setting::ToggleButton(int index) {
 void Setting::RefreshLabels() {
   for (size_t i = 0; i < buttonTexts.size() && i < buttonStates_.size(); ++i)
     if (eng::Text* label = buttonTexts[i].get())
-      label->SetText(label->gameObject()->name() + ": " + (buttonStates_[i] ? "On" : "Off"));
+      label->SetText(label->gameObject()->name() + ": " + StateWord(buttonStates_[i]));
 }
 
 ENG_REGISTER(Game, "", Setting, eng::Behaviour) {

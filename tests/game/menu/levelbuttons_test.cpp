@@ -16,6 +16,7 @@
 #include "game/level/enemychildren.h"
 #include "game/menu/levelnumber.h"
 #include "game/menu/levelselection.h"
+#include "game/localization/languageselector.h"
 #include "game/menu/setting.h"
 #include "tests/game/menu/menu_rig.h"
 
@@ -191,6 +192,9 @@ TEST(Settings, LabelsShowEachStoredStateAndATogglePersistsAtOnce) {
         s->buttonTexts.emplace_back(eng::GameObject::CreateUI(name, toggle->transform())->AddComponent<eng::Text>());
     }
   }
+  eng::Resources::SetDataRoot(RICOCHET_SOURCE_DATA);
+  const MLanguage before = LanguageSelector::startupLanguage;
+  ApplyStartupLanguage(MLanguage::EN);
   r.h.Step();
   auto label = [&](int i) { return s->buttonTexts[i]->text(); };
   EXPECT_EQ(label(0), "Sound: On");
@@ -204,6 +208,13 @@ TEST(Settings, LabelsShowEachStoredStateAndATogglePersistsAtOnce) {
   EXPECT_EQ(PlayerPrefs::GetInt("ButtonState_4", 1), 0);
   s->buttons[1]->onClick.Invoke();
   EXPECT_EQ(label(1), "Music: On");
+  // The state reads in the player's language, like the toggle's name.
+  ApplyStartupLanguage(MLanguage::CN);
+  s->buttons[1]->onClick.Invoke();
+  EXPECT_EQ(label(1), "Music: 关");
+  s->buttons[1]->onClick.Invoke();
+  EXPECT_EQ(label(1), "Music: 开");
+  ApplyStartupLanguage(before);
 }
 
 TEST(Settings, TheDeathEffectsToggleInTheMenuReachesTheNextLevel) {
