@@ -260,7 +260,7 @@ void GameManager::CheckStar(int starsNum) {
 // ---- money on the win panel ----
 
 void GameManager::SetMoneyLabel(int amount) {
-  if (moneyEarnedText) moneyEarnedText->SetText("+" + std::to_string(amount));
+  if (moneyEarnedText) moneyEarnedText->SetText(eng::Concat("+", amount));
 }
 
 int GameManager::MoneyShown() const {
