@@ -230,6 +230,7 @@ LevelCheck CheckLevel(GameMode mode, int level) {
   c.mode = mode;
   c.level = level;
   auto began = std::chrono::steady_clock::now();
+  const int64_t framesBefore = eng::Runtime::framesRun();
   // Every check starts from a new player's empty store, so no check depends
   // on saved progress or on which levels were checked before it.
   eng::PlayerPrefs::OpenInMemory();
@@ -245,12 +246,12 @@ LevelCheck CheckLevel(GameMode mode, int level) {
     c.solutionShots = static_cast<int>(solution->size());
     if (StartLevel(mode, level, c.error)) {
       c.outcome = PlayShots(*solution, kFrameTime);
-      // The runtime started afresh with this level: its frame count is
-      // everything simulated for it, the level's loading included.
-      c.simulatedFrames = eng::Runtime::Get().frameIndex();
       if (c.threeStars()) CheckFairness(*solution, c);
     }
   }
+  // Everything simulated for the check: loading, the solution and the
+  // fairness replays.
+  c.simulatedFrames = eng::Runtime::framesRun() - framesBefore;
   c.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   return c;
 }

@@ -393,6 +393,7 @@ void Runtime::RunFixedSteps() {
 
 void Runtime::Frame(float unscaledDt) {
   ++frame_;
+  ++framesRun_;
   Time::frameCount = frame_;
   Time::unscaledDeltaTime = std::min(unscaledDt, Time::maximumDeltaTime);
   Time::deltaTime = Time::unscaledDeltaTime * Time::timeScale;

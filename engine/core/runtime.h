@@ -66,6 +66,9 @@ class Runtime {
   int maxFixedStepsPerFrame = 8;
   bool inFixedStep() const { return inFixedStep_; }
   int64_t frameIndex() const { return frame_; }
+  // Frames run by every runtime of this process, never reset (tools measure
+  // their simulation speed with it).
+  static int64_t framesRun() { return framesRun_; }
 
   // Engine internals used by objects and components.
   void Register(Component* c);
@@ -148,6 +151,7 @@ class Runtime {
   int switchingDepth_ = 0;
   int pendingScene_ = -1;
   int64_t frame_ = 0;
+  static inline int64_t framesRun_ = 0;
   bool inFixedStep_ = false;
   bool holes_ = false;
   friend class SceneManager;
