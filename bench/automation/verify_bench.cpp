@@ -6,27 +6,14 @@
 
 #include <chrono>
 
-#include "content/levelscene.h"
-#include "engine/core/debug.h"
-#include "engine/core/resources.h"
 #include "engine/core/runtime.h"
-#include "engine/prefs/playerprefs.h"
-#include "engine/render/screen.h"
 #include "automation/replay.h"
 #include "automation/session.h"
+#include "bench/automation/game_setup.h"
 
 namespace {
 
-void SetUpGame() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  eng::Debug::SetEchoToStderr(false);
-  eng::PlayerPrefs::OpenInMemory();
-  eng::Resources::SetDataRoot(RICOCHET_SOURCE_DATA);
-  eng::Screen::SetSize(1920, 1080);
-  content::RegisterGameScenes();
-}
+using benchgame::SetUpGame;
 
 void BM_VerifyShippedLevels(benchmark::State& state) {
   SetUpGame();
