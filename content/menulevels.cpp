@@ -4,6 +4,7 @@
 
 #include "content/menukeys.h"
 #include "content/art/stock.h"
+#include "content/levelfile.h"
 #include "content/menuscene.h"
 #include "content/uikit.h"
 #include "engine/core/gameobject.h"
@@ -33,12 +34,27 @@ LevelButton* AddButtonClass(GameObject* go, GameMode mode) {
   return go->AddComponent<LevelSelection>();
 }
 
-void LevelButtonAt(Transform* page, GameMode mode, int n, Color colour) {
+// The lock over a level button's number.
+GameObject* Lock(Transform* button) {
+  GameObject* lock = Node("Lock", button, {0.5f, 0.5f}, {175, 132});
+  Picture(lock, RoundedPanel(Color::Hex(0x6b7580, 0.9f), Color::Hex(0x3a3f47, 0.95f), 30));
+  Picture(Node("Icon", lock->transform(), {0.5f, 0.5f}, {64, 80}), art::Get("lock"));
+  return lock;
+}
+
+void LevelButtonAt(Transform* page, GameMode mode, int n, Color colour, int shipped) {
   const int slot = (n - 1) % kPerPage, row = slot / kColumns, col = slot % kColumns;
   Vector2 at{(col - (kColumns - 1) / 2.0f) * 205, 300 - row * 148.0f};
   Button* button = MakeButton(std::to_string(n), page, {0.5f, 0.5f}, {175, 132}, at, "", colour);
   Transform* bt = button->transform();
   Label(Node("Number", bt, {0.5f, 0.5f}, {170, 80}, {0, 14}), std::to_string(n), 54);
+  if (n > shipped) {
+    // Not in the data folder yet: a lock that never opens, rather than a
+    // button that would load an empty level once the one before is won.
+    Lock(bt);
+    button->onClick.AddListener([] { ShowHint(L("Coming soon")); });
+    return;
+  }
   LevelButton* level = AddButtonClass(button->gameObject(), mode);
   level->unlocked = n == 1;
   level->starSprite = art::Get("star");
@@ -48,10 +64,7 @@ void LevelButtonAt(Transform* page, GameMode mode, int n, Color colour) {
     level->stars.emplace_back(star);
   }
   // The lock covers the number and says, when pressed, what opens it.
-  GameObject* lock = Node("Lock", bt, {0.5f, 0.5f}, {175, 132});
-  Picture(lock, RoundedPanel(Color::Hex(0x6b7580, 0.9f), Color::Hex(0x3a3f47, 0.95f), 30));
-  Picture(Node("Icon", lock->transform(), {0.5f, 0.5f}, {64, 80}), art::Get("lock"));
-  level->lockImage = lock->GetComponent<Image>();
+  level->lockImage = Lock(bt)->GetComponent<Image>();
   button->onClick.AddPersistentListener(level, [](Object* o) {
     if (!static_cast<LevelButton*>(o)->unlocked) ShowHint(L("Win the level before it to unlock"));
   });
@@ -71,9 +84,10 @@ GameObject* BuildLevelPanel(Transform* canvas, UIManager* ui, int mapIndex) {
 
   auto* pages = panel->AddComponent<LevelPages>();
   const int count = SaveKeys::LevelCount(mode);
+  const int shipped = levelfile::CountLevels(mode);
   for (int first = 1; first <= count; first += kPerPage) {
     GameObject* page = Node("Page" + std::to_string(first / kPerPage + 1), pt, {0.5f, 0.5f}, {1700, 800}, {0, -40});
-    for (int n = first; n < first + kPerPage && n <= count; ++n) LevelButtonAt(page->transform(), mode, n, kModeColours[mapIndex]);
+    for (int n = first; n < first + kPerPage && n <= count; ++n) LevelButtonAt(page->transform(), mode, n, kModeColours[mapIndex], shipped);
     pages->pages.emplace_back(page);
   }
   if (pages->pages.size() > 1) {

@@ -1,7 +1,9 @@
 // The menu controller and the map buttons on the real menu scene.
 #include <gtest/gtest.h>
 
+#include "content/levelfile.h"
 #include "content/menukeys.h"
+#include "game/localization/localizor.h"
 #include "content/menuscene.h"
 #include "content/uikit.h"
 #include "engine/core/findobjects.h"
@@ -266,6 +268,25 @@ TEST(LevelPages, WheelAndKeysTurnPagesAndEachShownPageIsRefreshed) {
   EXPECT_FALSE(b47->unlocked);
   EXPECT_FALSE(b46->lockImage->gameObject()->activeSelf());
   EXPECT_TRUE(b47->lockImage->gameObject()->activeSelf());
+}
+
+TEST(LevelPages, LevelsNotInTheDataFolderYetStayLockedAndSaySo) {
+  Menu m;
+  const int shipped = levelfile::CountLevels(GameMode::Classic);
+  if (shipped >= SaveKeys::LevelCount(GameMode::Classic)) GTEST_SKIP() << "every Classic level is there";
+  Win(GameMode::Classic, 1, shipped);
+  UIManager* ui = m.Open();
+  ui->PressMapButton(0);
+  m.h.Step();
+  auto* pages = ui->levelSelectionPanels[0]->GetComponent<content::LevelPages>();
+  pages->Turn(shipped / 40);
+  m.h.Step();
+  eng::GameObject* next = pages->pages[shipped / 40]->transform()->Find(std::to_string(shipped + 1))->gameObject();
+  EXPECT_TRUE(next->transform()->Find("Lock")->gameObject()->activeSelf());
+  m.Press(next);
+  m.h.Step(3);
+  EXPECT_EQ(m.scene(), 0) << "no empty level is loaded";
+  EXPECT_EQ(Menu::Text(content::HintLine::Instance->label), Localizor::GetLoc("Coming soon").value_or("?"));
 }
 
 eng::Vector2 ScreenCentre(eng::GameObject* go) {
