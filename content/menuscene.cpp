@@ -53,8 +53,9 @@ Text* Counter(const std::string& name, Transform* parent, Vector2 offset, const 
   GameObject* box = Node(name, parent, {1, 1}, {300, 90}, offset);
   Picture(box, RoundedPanel(Color(0, 0, 0, 0.35f), Color(0, 0, 0, 0.5f), 40));
   Picture(Node("Icon", box->transform(), {0, 0.5f}, {70, 70}, {50, 0}), art::Get(icon));
-  GameObject* label = Node(name + "Text", box->transform(), {0, 0.5f}, {200, 80}, {185, 0});
-  return Label(label, "0", 46, Color::Hex(0xffe14a), TextAnchor::MiddleLeft);
+  // From just after the icon to before the round end, so "1008/1008" fits.
+  GameObject* label = Node(name + "Text", box->transform(), {0, 0.5f}, {190, 80}, {92, 0});
+  return Label(label, "0", 42, Color::Hex(0xffe14a), TextAnchor::MiddleCenter);
 }
 
 void BuildMapCard(Transform* view, UIManager* ui, int i) {

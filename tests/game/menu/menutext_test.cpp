@@ -45,4 +45,19 @@ TEST(MenuText, EveryLabelFitsItsBoxInBothLanguages) {
   ApplyStartupLanguage(before);
 }
 
+// The star and money counters keep their largest numbers inside their pills.
+TEST(MenuText, CountersFitTheirPills) {
+  Menu m;
+  m.Open();
+  for (auto [name, widest] : {std::pair{"TotalStars", "1008/1008"}, {"Money", "999999"}}) {
+    eng::GameObject* pill = eng::GameObject::Find(name);
+    ASSERT_TRUE(pill) << name;
+    eng::Text* label = pill->GetComponentInChildren<eng::Text>();
+    label->SetText(widest);
+    eng::Rect box = eng::Canvas::RectOf(static_cast<eng::RectTransform*>(pill->transform()));
+    eng::Rect at = eng::Canvas::RectOf(static_cast<eng::RectTransform*>(label->transform()));
+    EXPECT_LE(at.x + label->preferredSize().x, box.x + box.width - 20) << name << " runs past its pill's round end";
+  }
+}
+
 }  // namespace
