@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/art/stock.h"
+#include "content/levelfile.h"
 #include "content/levelscene.h"
 #include "content/menukeys.h"
 #include "content/quitprompt.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/image.h"
 #include "game/ads/nativetimer.h"
 #include "game/economy/economymanager.h"
+#include "game/level/savekeys.h"
 #include "game/menu/mapselection.h"
 #include "game/menu/soundmanager.h"
 #include "game/menu/uimanager.h"
@@ -82,7 +84,13 @@ void BuildMapCard(Transform* view, UIManager* ui, int i) {
   static void (UIManager::*const playNext[UIManager::kMapCount])() = {
       &UIManager::LoadHighestUnlockedLevelMode1, &UIManager::LoadHighestUnlockedLevelMode2,
       &UIManager::LoadHighestUnlockedLevelMode3, &UIManager::LoadHighestUnlockedLevelMode4};
-  play->onClick.AddPersistentListener(ui, playNext[i]);
+  // Once every level in the data folder is won there is nothing to play yet.
+  play->onClick.AddPersistentListener(ui, [i](Object* o) {
+    const GameMode mode = UIManager::MapMode(i);
+    if (UIManager::FirstLevelToPlay(mode, 1, SaveKeys::LevelCount(mode)) > levelfile::CountLevels(mode))
+      return menu::ShowHint(L("Coming soon"));
+    (static_cast<UIManager*>(o)->*playNext[i])();
+  });
 
   // The closed look covers the open one and takes its presses for the card,
   // which says what opens the map.

@@ -289,6 +289,25 @@ TEST(LevelPages, LevelsNotInTheDataFolderYetStayLockedAndSaySo) {
   EXPECT_EQ(Menu::Text(content::HintLine::Instance->label), Localizor::GetLoc("Coming soon").value_or("?"));
 }
 
+TEST(MainMenu, PlayWithEveryShippedLevelWonStaysInTheMenu) {
+  Menu m;
+  const int shipped = levelfile::CountLevels(GameMode::Classic);
+  if (shipped >= SaveKeys::LevelCount(GameMode::Classic)) GTEST_SKIP() << "every Classic level is there";
+  Win(GameMode::Classic, 1, shipped - 1);
+  m.Open();
+  eng::GameObject* play = Menu::Find("Canvas/MapSelectionPanel/MapClassic/Unlocked/PlayButton");
+  m.Press(play);
+  m.h.Step(2);
+  ASSERT_EQ(m.scene(), 1) << "the last shipped level is still to play";
+  EXPECT_EQ(PlayerPrefs::GetInt("SelectedLevel"), shipped);
+  Win(GameMode::Classic, shipped, shipped);
+  m.Open();
+  m.Press(Menu::Find("Canvas/MapSelectionPanel/MapClassic/Unlocked/PlayButton"));
+  m.h.Step(2);
+  EXPECT_EQ(m.scene(), 0) << "no empty level is loaded";
+  EXPECT_EQ(Menu::Text(content::HintLine::Instance->label), Localizor::GetLoc("Coming soon").value_or("?"));
+}
+
 eng::Vector2 ScreenCentre(eng::GameObject* go) {
   auto* rt = static_cast<eng::RectTransform*>(go->transform());
   eng::Canvas* canvas = go->GetComponentInParent<eng::Canvas>();
