@@ -28,12 +28,8 @@ TEST_P(ShippedLevel, StoredSolutionWins) {
   auto [mode, number] = GetParam();
   shipped::Play p;
   ASSERT_TRUE(p.Open(mode, number));
-  // Reads cleanly; the only remark allowed is a theme the level designer
-  // chose over its chapter's (listed in ShippedThemes below).
-  for (const auto& line : p.h.log.lines())
-    if (line.text.find("Level file") != std::string::npos) {
-      EXPECT_NE(line.text.find("theme:"), std::string::npos) << line.text;
-    }
+  // Reads cleanly: not even a theme that disagrees with its chapter.
+  for (const auto& line : p.h.log.lines()) EXPECT_EQ(line.text.find("Level file"), std::string::npos) << line.text;
   if (const char* dir = std::getenv("RICOCHET_LEVEL_PNG_DIR")) {
     std::string name = std::string(dir) + "/" + levelfile::ModeFolder(mode) + "_" + std::to_string(number) + ".png";
     EXPECT_TRUE(eng::RenderToPng(name, 1280, 720));
@@ -97,9 +93,8 @@ namespace {
 
 // The menu's way in, then the result panel's way on: the next level loads
 // in the same scene with a fresh controller state.
-// A shipped level takes its chapter's backdrop unless its designer chose
-// another on purpose; these are the ones chosen (so a slip like a chapter-2
-// level left on "city" is caught).
+// A shipped level takes its chapter's backdrop, so its chapter intro and its
+// picture agree (a slip like a chapter-2 level left on "city" is caught).
 TEST(ShippedThemes, OnlyTheChosenLevelsDifferFromTheirChapter) {
   eng::testing::Harness h;
   std::vector<std::string> differ;
@@ -109,7 +104,7 @@ TEST(ShippedThemes, OnlyTheChosenLevelsDifferFromTheirChapter) {
     if (data->theme != levelfile::ChapterTheme(mode, number))
       differ.push_back(std::string(levelfile::ModeFolder(mode)) + std::to_string(number) + ":" + data->theme);
   }
-  EXPECT_EQ(differ, (std::vector<std::string>{"hostage5:prison", "hostage6:prison", "hostage7:prison", "hostage8:prison"}));
+  EXPECT_EQ(differ, std::vector<std::string>{});
 }
 
 TEST(LevelSceneFlow, PlayLevelThenWinThenNext) {
