@@ -86,16 +86,17 @@ GameObject* BuildLevelPanel(Transform* canvas, UIManager* ui, int mapIndex) {
   const int count = SaveKeys::LevelCount(mode);
   const int shipped = levelfile::CountLevels(mode);
   for (int first = 1; first <= count; first += kPerPage) {
-    GameObject* page = Node("Page" + std::to_string(first / kPerPage + 1), pt, {0.5f, 0.5f}, {1700, 800}, {0, -40});
+    GameObject* page = Node("Page" + std::to_string(first / kPerPage + 1), pt, {0.5f, 0.5f}, {1700, 800}, {0, -20});
     for (int n = first; n < first + kPerPage && n <= count; ++n) LevelButtonAt(page->transform(), mode, n, kModeColours[mapIndex], shipped);
     pages->pages.emplace_back(page);
   }
+  // The page buttons sit under the last row of levels, the first row under Back.
   if (pages->pages.size() > 1) {
-    Button* prev = MakeButton("PreviousPage", pt, {0.5f, 0}, {120, 100}, {-260, 70}, "<", kGrey, 60);
-    Button* next = MakeButton("NextPage", pt, {0.5f, 0}, {120, 100}, {260, 70}, ">", kGrey, 60);
+    Button* prev = MakeButton("PreviousPage", pt, {0.5f, 0}, {120, 100}, {-260, 40}, "<", kGrey, 60);
+    Button* next = MakeButton("NextPage", pt, {0.5f, 0}, {120, 100}, {260, 40}, ">", kGrey, 60);
     prev->onClick.AddPersistentListener(pages, &LevelPages::PreviousPage);
     next->onClick.AddPersistentListener(pages, &LevelPages::NextPage);
-    pages->pageText = Label(Node("PageText", pt, {0.5f, 0}, {300, 90}, {0, 70}), "1 / 1", 48);
+    pages->pageText = Label(Node("PageText", pt, {0.5f, 0}, {300, 90}, {0, 45}), "1 / 1", 48);
   }
   panel->SetActive(false);
   return panel;

@@ -289,6 +289,23 @@ TEST(LevelPages, LevelsNotInTheDataFolderYetStayLockedAndSaySo) {
   EXPECT_EQ(Menu::Text(content::HintLine::Instance->label), Localizor::GetLoc("Coming soon").value_or("?"));
 }
 
+TEST(LevelPages, ThePageButtonsCoverNoLevelButton) {
+  Menu m;
+  UIManager* ui = m.Open();
+  ui->PressMapButton(0);
+  m.h.Advance(1);  // slid in
+  eng::Transform* panel = ui->levelSelectionPanels[0]->transform();
+  auto rect = [](eng::Transform* t) { return eng::Canvas::RectOf(static_cast<eng::RectTransform*>(t)); };
+  for (const char* pager : {"PreviousPage", "NextPage", "PageText", "BackButton"}) {
+    eng::Rect p = rect(panel->Find(pager));
+    for (auto* b : panel->GetComponentsInChildren<LevelSelection>()) {
+      eng::Rect r = rect(b->transform());
+      bool overlap = p.x < r.x + r.width && r.x < p.x + p.width && p.y < r.y + r.height && r.y < p.y + p.height;
+      EXPECT_FALSE(overlap) << pager << " covers level " << b->gameObject()->name();
+    }
+  }
+}
+
 TEST(MainMenu, PlayWithEveryShippedLevelWonStaysInTheMenu) {
   Menu m;
   const int shipped = levelfile::CountLevels(GameMode::Classic);
