@@ -73,7 +73,7 @@ void BuildLevelHud(LevelSceneParts& s) {
   s.hud.addReload = MakeButton("AddReloadButton", ht, {1, 1}, {100, 100}, {-350, -75}, "+", kOrange, 60);
 
   // Rockets and grenades: counters, "more" buttons and the weapon switches.
-  // The loader shows them while the player has rockets or grenades. One row
+  // The loader shows them whenever the player carries those weapons. One row
   // in the ground band along the bottom, beside the hints, so they never
   // cover the bodies standing on the floor at the right.
   GameObject* weaponsBar = Node("WeaponButtons", ht, {1, 0}, {940, 104}, {-20, 14});

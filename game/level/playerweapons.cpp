@@ -30,8 +30,9 @@ AmmoActions Wire(eng::GameObject* player, const Hud& hud, int weaponIndex) {
   }
   if (bazooka && hud.ammoText) bazooka->SetAmmoText(hud.ammoText);
   if (thrower && hud.nadeText) thrower->SetNadeText(hud.nadeText);
-  bool stock = (bazooka && bazooka->currentAmmo > 0) || (thrower && thrower->currentNadeNumber > 0);
-  if (hud.group) hud.group->SetActive(stock && !grenadeLevel);
+  // Shown with an empty stock too: its "+3" offers are the only way to get
+  // rockets and grenades.
+  if (hud.group) hud.group->SetActive((bazooka || thrower) && !grenadeLevel);
   AmmoActions out;
   eng::Ref<Bazooka> b = bazooka;
   eng::Ref<ThrowNade> n = thrower;

@@ -28,8 +28,9 @@ struct AmmoActions {
 
 // Wires the new level's player. `weaponIndex` is the weapon the previous
 // player held (it survives restarts and next-level loads). The group shows
-// while the bazooka or the thrower has stock; grenade levels, whose player
-// throws the level's own grenades, never show it.
+// whenever the player carries the bazooka or the thrower, with or without
+// stock; grenade levels, whose player throws the level's own grenades, never
+// show it.
 AmmoActions Wire(eng::GameObject* player, const Hud& hud, int weaponIndex);
 
 }  // namespace PlayerWeapons

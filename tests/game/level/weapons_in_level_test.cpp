@@ -64,10 +64,16 @@ TEST(WeaponButtons, TheWeaponInHandSurvivesARestart) {
   EXPECT_TRUE(a.Arm()->guns[1]->activeInHierarchy());
 }
 
-TEST(WeaponButtons, TheGroupStaysHiddenWithNothingInStock) {
-  shipped::Play p;
-  ASSERT_TRUE(p.Open(GameMode::Classic, 2));
-  EXPECT_EQ(eng::GameObject::Find("SwitchBazookaButton"), nullptr);
+// With nothing in stock the "+3" offers still show (they are the only way to
+// get rockets and grenades); a grenade level's player never shows them.
+TEST(WeaponButtons, TheOffersShowWithNothingInStockButNotInGrenadeLevels) {
+  for (auto [mode, shown] : {std::pair{GameMode::Classic, true}, std::pair{GameMode::Hostage, true},
+                             std::pair{GameMode::FriendlyFire, true}, std::pair{GameMode::Nade, false}}) {
+    shipped::Play p;
+    ASSERT_TRUE(p.Open(mode, 2));
+    for (const char* name : {"AddAmmoButton", "AddNadeButton", "SwitchBazookaButton"})
+      EXPECT_EQ(eng::GameObject::Find(name) != nullptr, shown) << name << " in mode " << static_cast<int>(mode);
+  }
 }
 
 TEST(Bazooka, ARocketFromTheRealPlayerExplodesAndIsNotALevelShot) {
