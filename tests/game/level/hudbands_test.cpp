@@ -1,8 +1,6 @@
 // The play area of every shipped level stays clear of the HUD: nothing a
 // shot meets (walls, boxes, ragdolls, props) lies under a HUD button or
-// panel, where a player could not see it or a bounce off it. Off until the
-// levels it names have been moved clear and solved again:
-//   test_game_level --gtest_also_run_disabled_tests --gtest_filter='*ShippedHud*'
+// panel, where a player could not see it or a bounce off it.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -41,7 +39,7 @@ std::vector<Box> HudBoxes() {
 
 class ShippedHud : public ::testing::TestWithParam<std::pair<GameMode, int>> {};
 
-TEST_P(ShippedHud, DISABLED_NothingAShotMeetsLiesUnderTheHud) {
+TEST_P(ShippedHud, NothingAShotMeetsLiesUnderTheHud) {
   auto [mode, number] = GetParam();
   shipped::Play p;
   ASSERT_TRUE(p.Open(mode, number));
