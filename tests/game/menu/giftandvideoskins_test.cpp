@@ -13,7 +13,7 @@ using eng::PlayerPrefs;
 
 namespace {
 
-TEST(SpecialSkins, TheGiftOpensAtOnceAndTheVideoSkinAfterAFinishedVideo) {
+TEST(GiftAndVideoSkins, TheGiftOpensAtOnceAndTheVideoSkinAfterAFinishedVideo) {
   menurig::Menu m;
   auto host = std::make_shared<eng::RecordingHost>();
   eng::ScopedHost scoped(host);
