@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/art/palette.h"
+#include "content/art/arc.h"
 #include "content/art/shading.h"
 #include "content/art/stock.h"
 #include "engine/render/sprite.h"
@@ -23,15 +24,6 @@ constexpr float kPi = 3.14159265f;
 using art::Shade;
 using art::Tint;
 Paint Upward(float y0, float y1, Color c) { return Paint::Linear({0, y0}, Shade(c, 0.8f), {0, y1}, Tint(c, 0.15f)); }
-
-std::vector<Vector2> Arc(Vector2 c, float r, float fromDeg, float toDeg, int n = 20) {
-  std::vector<Vector2> pts;
-  for (int i = 0; i <= n; ++i) {
-    float a = (fromDeg + (toDeg - fromDeg) * static_cast<float>(i) / static_cast<float>(n)) * kPi / 180;
-    pts.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
-  }
-  return pts;
-}
 
 enum class Hat { Hair, Bandana, Cap, Helmet, Beret, Crown, Headset, Mohawk, Hood, Cowboy, Ninja, Halo };
 enum class Face { Plain, Shades, Beard, Visor, Patch, Mask };
@@ -70,7 +62,7 @@ void Top(std::vector<Shape>& out, const Look& l, Vector2 c, float r) {
     case Hat::Hair:
       out.push_back(Shape::Polygon(
                         [&] {
-                          auto p = Arc(c, r + 0.01f, 0, 180);
+                          auto p = art::Arc(c, r + 0.01f, 0, 180, 20);
                           p.push_back({c.x - r + 0.03f, c.y + 0.05f});
                           p.push_back({c.x - 0.05f, c.y + 0.12f});
                           p.push_back({c.x + 0.06f, c.y + 0.09f});
@@ -81,18 +73,18 @@ void Top(std::vector<Shape>& out, const Look& l, Vector2 c, float r) {
                         .Outlined(kFigureInk, 0.026f));
       break;
     case Hat::Bandana:
-      out.push_back(Shape::Polygon(Arc(c, r + 0.012f, 15, 165), Upward(c.y, c.y + r, h)).Outlined(kFigureInk, kLine));
+      out.push_back(Shape::Polygon(art::Arc(c, r + 0.012f, 15, 165, 20), Upward(c.y, c.y + r, h)).Outlined(kFigureInk, kLine));
       out.push_back(Shape::Polygon({{c.x - r + 0.02f, c.y + 0.1f}, {c.x - r - 0.1f, c.y + 0.02f}, {c.x - r - 0.06f, c.y + 0.14f}}, h)
                         .Outlined(kFigureInk, 0.022f));
       for (float x : {-0.1f, 0.0f, 0.1f}) out.push_back(Shape::Circle({c.x + x, c.y + r * 0.72f}, 0.018f, l.trim));
       break;
     case Hat::Cap:
-      out.push_back(Shape::Polygon(Arc(c, r + 0.012f, 10, 170), Upward(c.y, c.y + r, h)).Outlined(kFigureInk, kLine));
+      out.push_back(Shape::Polygon(art::Arc(c, r + 0.012f, 10, 170, 20), Upward(c.y, c.y + r, h)).Outlined(kFigureInk, kLine));
       out.push_back(Shape::RoundedBox({c.x, c.y + 0.06f, r + 0.12f, 0.055f}, 0.025f, Shade(h, 0.75f)).Outlined(kFigureInk, 0.022f));
       out.push_back(Shape::RoundedBox({c.x - 0.07f, c.y + 0.13f, 0.14f, 0.08f}, 0.02f, l.trim));
       break;
     case Hat::Helmet:
-      out.push_back(Shape::Polygon(Arc(c, r + 0.035f, 0, 180), Upward(c.y, c.y + r, h)).Outlined(kFigureInk, kLine));
+      out.push_back(Shape::Polygon(art::Arc(c, r + 0.035f, 0, 180, 20), Upward(c.y, c.y + r, h)).Outlined(kFigureInk, kLine));
       out.push_back(Shape::Box({c.x - r - 0.035f, c.y - 0.01f, 2 * r + 0.07f, 0.04f}, Shade(h, 0.7f)));
       break;
     case Hat::Beret:
@@ -110,8 +102,8 @@ void Top(std::vector<Shape>& out, const Look& l, Vector2 c, float r) {
       break;
     }
     case Hat::Headset:
-      out.push_back(Shape::Polygon(Arc(c, r + 0.015f, 20, 160), h).Outlined(kFigureInk, 0.026f));
-      out.push_back(Shape::Line(Arc(c, r + 0.04f, 10, 170), 0.035f, kFigureInk));
+      out.push_back(Shape::Polygon(art::Arc(c, r + 0.015f, 20, 160, 20), h).Outlined(kFigureInk, 0.026f));
+      out.push_back(Shape::Line(art::Arc(c, r + 0.04f, 10, 170, 20), 0.035f, kFigureInk));
       out.push_back(Shape::RoundedBox({c.x - 0.07f, c.y - 0.06f, 0.1f, 0.14f}, 0.03f, Shade(l.trim, 0.6f)).Outlined(kFigureInk, 0.02f));
       break;
     case Hat::Mohawk:
@@ -121,7 +113,7 @@ void Top(std::vector<Shape>& out, const Look& l, Vector2 c, float r) {
       }
       break;
     case Hat::Hood:
-      out.push_back(Shape::Polygon(Arc(c, r + 0.05f, -60, 200, 28), Upward(c.y - r, c.y + r, h)).Outlined(kFigureInk, kLine));
+      out.push_back(Shape::Polygon(art::Arc(c, r + 0.05f, -60, 200, 28), Upward(c.y - r, c.y + r, h)).Outlined(kFigureInk, kLine));
       break;
     case Hat::Cowboy:
       out.push_back(Shape::Ellipse({c.x, c.y + r * 0.55f}, {r + 0.13f, 0.05f}, Shade(h, 0.8f)).Outlined(kFigureInk, 0.024f));
@@ -129,12 +121,12 @@ void Top(std::vector<Shape>& out, const Look& l, Vector2 c, float r) {
       out.push_back(Shape::Box({c.x - 0.16f, c.y + r * 0.55f + 0.03f, 0.32f, 0.035f}, l.trim));
       break;
     case Hat::Ninja:
-      out.push_back(Shape::Polygon(Arc(c, r + 0.015f, -8, 188, 24), Upward(c.y, c.y + r, h)).Outlined(kFigureInk, kLine));
+      out.push_back(Shape::Polygon(art::Arc(c, r + 0.015f, -8, 188, 24), Upward(c.y, c.y + r, h)).Outlined(kFigureInk, kLine));
       out.push_back(Shape::Box({c.x - r - 0.01f, c.y + 0.07f, 2 * r + 0.02f, 0.045f}, l.trim));
       out.push_back(Shape::Polygon({{c.x - r, c.y + 0.09f}, {c.x - r - 0.12f, c.y + 0.02f}, {c.x - r - 0.1f, c.y + 0.13f}}, l.trim));
       break;
     case Hat::Halo:
-      out.push_back(Shape::Polygon(Arc(c, r + 0.01f, 0, 180), Color::Hex(0xf2d16b)).Outlined(kFigureInk, 0.024f));
+      out.push_back(Shape::Polygon(art::Arc(c, r + 0.01f, 0, 180, 20), Color::Hex(0xf2d16b)).Outlined(kFigureInk, 0.024f));
       out.push_back(Shape::Ellipse({c.x, c.y + r + 0.01f}, {0.16f, 0.035f}, Color::clear()).Outlined(h, 0.03f).Hollow());
       break;
   }
@@ -169,9 +161,9 @@ void Features(std::vector<Shape>& out, const Look& l, Vector2 c) {
       eye(c.x - 0.08f), eye(c.x + 0.08f);
       break;
   }
-  out.push_back(Shape::Line(Arc({c.x, c.y - 0.05f}, 0.07f, 215, 325, 10), 0.024f, kFigureInk));
+  out.push_back(Shape::Line(art::Arc({c.x, c.y - 0.05f}, 0.07f, 215, 325, 10), 0.024f, kFigureInk));
   if (l.face == Face::Beard)
-    out.push_back(Shape::Polygon(Arc({c.x, c.y - 0.04f}, 0.2f, 190, 350, 16), Shade(l.hat, 0.9f)).Outlined(kFigureInk, 0.02f));
+    out.push_back(Shape::Polygon(art::Arc({c.x, c.y - 0.04f}, 0.2f, 190, 350, 16), Shade(l.hat, 0.9f)).Outlined(kFigureInk, 0.02f));
 }
 
 std::vector<Shape> Head(const Look& l) {

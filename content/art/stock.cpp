@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/art/palette.h"
+#include "content/art/arc.h"
 #include "content/art/shading.h"
 #include "engine/render/texture.h"
 
@@ -28,16 +29,6 @@ struct Hash {
     return static_cast<float>(s >> 8) / static_cast<float>(1u << 24);
   }
 };
-
-// Points of a circular cap: the part of a circle above the chord at `fromDeg`..`toDeg`.
-std::vector<Vector2> CircleArc(Vector2 c, float r, float fromDeg, float toDeg, int n = 24) {
-  std::vector<Vector2> pts;
-  for (int i = 0; i <= n; ++i) {
-    float a = (fromDeg + (toDeg - fromDeg) * static_cast<float>(i) / static_cast<float>(n)) * kPi / 180.0f;
-    pts.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
-  }
-  return pts;
-}
 
 // ---- textures ------------------------------------------------------------------------
 
@@ -101,13 +92,13 @@ std::vector<Shape> Face(const FaceStyle& st, bool dead) {
   // Ear on the back side for a bit of shape.
   switch (st.top) {
     case FaceStyle::Top::Beanie: {
-      auto cap = CircleArc(c, r + 0.012f, 12, 168);
+      auto cap = art::Arc(c, r + 0.012f, 12, 168);
       out.push_back(Shape::Polygon(cap, Vertical({0, c.y, s, r}, Shade(st.topColor, 0.8f), Tint(st.topColor, 0.15f))).Outlined(kFigureInk, kOutline));
       out.push_back(Shape::RoundedBox({c.x - r - 0.02f, c.y + 0.03f, 2 * r + 0.04f, 0.07f}, 0.03f, Shade(st.topColor, 0.7f)).Outlined(kFigureInk, 0.025f));
       break;
     }
     case FaceStyle::Top::Hair: {
-      auto hair = CircleArc(c, r + 0.01f, 0, 180);
+      auto hair = art::Arc(c, r + 0.01f, 0, 180);
       std::vector<Vector2> pts(hair.begin(), hair.end());
       // a fringe with a couple of tufts
       pts.push_back({c.x - r + 0.02f, c.y + 0.06f});
@@ -119,13 +110,13 @@ std::vector<Shape> Face(const FaceStyle& st, bool dead) {
       break;
     }
     case FaceStyle::Top::Cap: {
-      auto cap = CircleArc(c, r + 0.012f, 18, 162);
+      auto cap = art::Arc(c, r + 0.012f, 18, 162);
       out.push_back(Shape::Polygon(cap, Vertical({0, c.y, s, r}, Shade(st.topColor, 0.85f), Tint(st.topColor, 0.2f))).Outlined(kFigureInk, kOutline));
       out.push_back(Shape::RoundedBox({c.x - 0.02f, c.y + 0.07f, r + 0.1f, 0.05f}, 0.025f, Shade(st.topColor, 0.75f)).Outlined(kFigureInk, 0.025f));
       break;
     }
     case FaceStyle::Top::Helmet: {
-      auto cap = CircleArc(c, r + 0.03f, 5, 175);
+      auto cap = art::Arc(c, r + 0.03f, 5, 175);
       out.push_back(Shape::Polygon(cap, Vertical({0, c.y, s, r}, Shade(st.topColor, 0.8f), Tint(st.topColor, 0.25f))).Outlined(kFigureInk, kOutline));
       out.push_back(Shape::Line({{c.x - 0.1f, c.y + 0.2f}, {c.x + 0.06f, c.y + 0.24f}}, 0.02f, Tint(st.topColor, 0.5f)));
       break;
@@ -153,7 +144,7 @@ std::vector<Shape> Face(const FaceStyle& st, bool dead) {
         out.push_back(Shape::Ellipse({c.x, c.y - 0.13f}, {0.035f, 0.042f}, Shade(Color::Hex(0x7a2a2a), 1)).Outlined(kFigureInk, 0.018f));
         break;
       case FaceStyle::Mood::Happy: {
-        auto smile = CircleArc({c.x, c.y - 0.06f}, 0.075f, 215, 325, 12);
+        auto smile = art::Arc({c.x, c.y - 0.06f}, 0.075f, 215, 325, 12);
         out.push_back(Shape::Line(smile, 0.026f, kFigureInk));
         out.push_back(Shape::Circle({c.x - 0.15f, c.y - 0.08f}, 0.028f, Color::Hex(0xff8a80, 0.45f)));
         out.push_back(Shape::Circle({c.x + 0.15f, c.y - 0.08f}, 0.028f, Color::Hex(0xff8a80, 0.45f)));
@@ -392,7 +383,7 @@ std::vector<Shape> Grenade() {
   out.push_back(Shape::Line({{c.x, c.y - 0.13f}, {c.x, c.y + 0.13f}}, 0.012f, Shade(g, 0.55f)));
   out.push_back(Shape::RoundedBox({c.x - 0.05f, c.y + 0.12f, 0.1f, 0.06f}, 0.015f, Color::Hex(0x8a8f96)).Outlined(kFigureInk, 0.018f));
   out.push_back(Shape::Line({{c.x + 0.04f, c.y + 0.17f}, {c.x + 0.13f, c.y + 0.1f}}, 0.025f, Color::Hex(0x8a8f96)));
-  auto ring = CircleArc({c.x - 0.08f, c.y + 0.18f}, 0.035f, 0, 360, 16);
+  auto ring = art::Arc({c.x - 0.08f, c.y + 0.18f}, 0.035f, 0, 360, 16);
   out.push_back(Shape::Line(ring, 0.012f, Color::Hex(0xc9ced4), true));
   return out;
 }
@@ -541,7 +532,7 @@ std::vector<Sprite> MakeStockSprites() {
          {Shape::Circle({0.5f, 0.5f}, 0.45f, Paint::Radial({0.4f, 0.6f}, 0.6f, Color::Hex(0xffe98a), Color::Hex(0xe0a21a))).Outlined(kFigureInk, 0.05f),
           Shape::Circle({0.5f, 0.5f}, 0.3f, Color::clear()).Outlined(Color::Hex(0xb07a10), 0.04f).Hollow()});
   shapes("lock", {0.8f, 1},
-         {Shape::Line(CircleArc({0.4f, 0.55f}, 0.22f, 0, 180, 16), 0.09f, Color::Hex(0x9aa3ad)),
+         {Shape::Line(art::Arc({0.4f, 0.55f}, 0.22f, 0, 180, 16), 0.09f, Color::Hex(0x9aa3ad)),
           Shape::RoundedBox({0.08f, 0.05f, 0.64f, 0.5f}, 0.08f, Vertical({0, 0, 1, 0.55f}, Color::Hex(0xd99a1e), Color::Hex(0xffd45c))).Outlined(kFigureInk, 0.05f),
           Shape::Circle({0.4f, 0.32f}, 0.07f, kFigureInk)});
   out.push_back(Sprite::FromTexture("wood_grain", WoodGrain(), 128));
