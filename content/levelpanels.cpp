@@ -138,11 +138,12 @@ void BuildTutorials(LevelSceneParts& s) {
 void BuildChapterIntro(LevelSceneParts& s) {
   GameObject* chapterOwner = Fill("ChapterPanelManager", s.canvas);
   GameObject* chapterPanel = Fill("ChapterPanel", chapterOwner->transform());
-  // Drawn over the tutorial panels and catching the pointer, so the first
-  // level's tutorial can only be closed once the intro is over (the intro
-  // leaves the gun off there, and closing the tutorial turns it on).
+  // Drawn opaque over the tutorial panels and catching the pointer, so the
+  // first level's tutorial neither shows through the titles nor can be closed
+  // before the intro is over (the intro leaves the gun off there, and closing
+  // the tutorial turns it on).
   auto* chapterGroup = chapterPanel->AddComponent<CanvasGroup>();
-  Picture(chapterPanel, art::Get("white"), Color(0.06f, 0.07f, 0.12f, 0.9f), true);
+  Picture(chapterPanel, art::Get("white"), Color(0.06f, 0.07f, 0.12f, 1.0f), true);
   GameObject* left = Node("ImageLeft", chapterPanel->transform(), {0.5f, 0.5f}, {380, 380}, {-520, 60});
   Picture(left, art::Get("skin0_head"));
   GameObject* rightBox = Node("ImageRight", chapterPanel->transform(), {0.5f, 0.5f}, {440, 440}, {540, 60});

@@ -2,6 +2,7 @@
 #include "content/art/palette.h"
 #include "content/art/stock.h"
 
+#include <algorithm>
 #include <cmath>
 
 using eng::Color;
@@ -52,7 +53,11 @@ Shape Poly(std::vector<Vector2> pts, Color c) { return Shape::Polygon(std::move(
 void Buildings(std::vector<Shape>& out, Rect box, Color body, Color windows, Dice& d, bool lit) {
   float x = box.x;
   while (x < box.x + box.width) {
-    float w = box.width * (0.05f + 0.05f * d.Next());
+    // The last building is cut to the box (or left out when only a sliver
+    // would fit), so skylines never spill past a picture's frame.
+    float room = box.x + box.width - x;
+    if (room < box.width * 0.03f) break;
+    float w = std::min(room, box.width * (0.05f + 0.05f * d.Next()));
     float h = box.height * (0.35f + 0.6f * d.Next());
     out.push_back(Shape::Box({x, box.y, w, h}, body));
     if (lit)

@@ -40,6 +40,11 @@ TEST_F(GateTest, FrontEndConfigurationFollowsBeijingWorkingHoursInEveryZone) {
       {2025, 10, 6, 10, 0, 0, true, "mid-autumn inside national day"},
       {2025, 10, 11, 10, 0, 0, false, "Saturday make-up work day 2025"},
       {2025, 10, 9, 10, 0, 0, false, "Thursday after the holidays"},
+      {2026, 2, 14, 10, 0, 0, false, "Saturday make-up work day before spring festival 2026"},
+      {2026, 2, 23, 10, 0, 0, true, "Monday, last day of spring festival 2026"},
+      {2026, 5, 5, 10, 0, 0, true, "Tuesday inside labour day 2026"},
+      {2026, 9, 20, 10, 0, 0, false, "Sunday make-up work day before national day 2026"},
+      {2026, 10, 7, 10, 0, 0, true, "Wednesday, last day of national day 2026"},
   };
   for (const char* zone : {"CST-8", "EST5EDT", "UTC0", "NZST-12NZDT"}) {
     adstest::ScopedTZ tz(zone);
@@ -199,7 +204,7 @@ TEST_F(GateTest, BuiltInCalendarsHoldExactlyThePublishedDays) {
 }
 
 TEST_F(GateTest, ShippedCalendarFilesMatchTheBuiltInOnes) {
-  for (int year : {2024, 2025}) {
+  for (int year : {2024, 2025, 2026}) {
     std::ifstream in(std::string(RICOCHET_SOURCE_DATA) + "/holidays/" + std::to_string(year) + ".json");
     std::stringstream ss;
     ss << in.rdbuf();
@@ -216,6 +221,7 @@ TEST_F(GateTest, CalendarParseLogsPerYearAndTheDay) {
   ADCensor::RequestSpecialDay();
   EXPECT_TRUE(h.log.Contains("2024假日:38"));
   EXPECT_TRUE(h.log.Contains("2025假日:33"));
+  EXPECT_TRUE(h.log.Contains("2026假日:39"));
   EXPECT_TRUE(h.log.Contains("工作日获取成功,今天是工作日:True"));
   // Parsed once only.
   h.log.Clear();
@@ -225,13 +231,13 @@ TEST_F(GateTest, CalendarParseLogsPerYearAndTheDay) {
 
 TEST_F(GateTest, YearWithoutCalendarFallsBackToHourAndWeekdayAndSaysSoOnce) {
   FrontEndConfiguration();
-  At(Beijing(2026, 3, 2, 10));  // a Monday
+  At(Beijing(2027, 3, 1, 10));  // a Monday
   EXPECT_FALSE(ADCensor::CanShowCustom(true));
   EXPECT_FALSE(ADCensor::CanShowCustom(true));
-  At(Beijing(2026, 3, 7, 10));  // a Saturday
+  At(Beijing(2027, 3, 6, 10));  // a Saturday
   EXPECT_TRUE(ADCensor::CanShowCustom(true));
-  EXPECT_EQ(h.log.Count("No holiday calendar for 2026"), 1);
-  EXPECT_TRUE(h.log.Contains("add data/holidays/2026.json")) << "the line says how to add the year";
+  EXPECT_EQ(h.log.Count("No holiday calendar for 2027"), 1);
+  EXPECT_TRUE(h.log.Contains("add data/holidays/2027.json")) << "the line says how to add the year";
 }
 
 TEST_F(GateTest, CalendarFilesInTheDataFolderAddAndReplaceYears) {
