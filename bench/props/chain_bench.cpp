@@ -72,7 +72,7 @@ Nade* BuildPile() {
 void BM_ThirtyBlastChain(benchmark::State& state) {
   eng::PlayerPrefs::OpenInMemory();
   eng::Resources::SetDataRoot(RICOCHET_SOURCE_DATA);
-  double worst = 0;
+  double worst = 0, chainFrame = 0;
   bool missed = false;
   for (auto _ : state) {
     state.PauseTiming();
@@ -84,7 +84,9 @@ void BM_ThirtyBlastChain(benchmark::State& state) {
     for (int f = 0; f <= kFramesAfter; ++f) {
       auto t0 = Clock::now();
       h.Step();
-      worst = std::max(worst, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+      double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+      worst = std::max(worst, ms);
+      if (f == 0) chainFrame = std::max(chainFrame, ms);
     }
     state.PauseTiming();
     missed |= !eng::FindObjectsOfType<Bom>().empty() || !eng::FindObjectsOfType<Nade>().empty();
@@ -92,6 +94,7 @@ void BM_ThirtyBlastChain(benchmark::State& state) {
   }
   if (missed) state.SkipWithError("some bomb or grenade did not go off");
   state.counters["worst_frame_ms"] = worst;
+  state.counters["chain_frame_ms"] = chainFrame;
   state.counters["budget_ms"] = 16.7 * 0.05;
 }
 BENCHMARK(BM_ThirtyBlastChain)->Unit(benchmark::kMillisecond)->Iterations(50);

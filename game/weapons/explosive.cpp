@@ -1,5 +1,6 @@
 #include "game/weapons/explosive.h"
 
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/core/debug.h"
@@ -15,27 +16,55 @@
 
 void Explosive::Start() { isDeathVFXEnabled = ragdoll::DeathEffectsEnabled(); }
 
+namespace {
+
+// What the blasts of this frame have already done. A chain of blasts in one
+// frame reaches the same bodies again and again: one splash per body part is
+// all anyone sees, and pushes that pile up past a sane speed only make the
+// physics step crawl (and throw the body through walls).
+struct FrameTally {
+  struct Pushed {
+    eng::Vector2 sum;  // the force the blasts of this frame gave the body
+    float most = 0;    // the largest force that keeps it within kMaxBlastSpeed
+  };
+  int64_t frame = -1;
+  std::unordered_set<int> splashed;
+  std::unordered_map<int, Pushed> pushed;
+
+  static FrameTally& Now() {
+    static FrameTally tally;
+    if (tally.frame != eng::Time::frameCount) {
+      tally.frame = eng::Time::frameCount;
+      tally.splashed.clear();
+      tally.pushed.clear();
+    }
+    return tally;
+  }
+};
+
+// The part of `push` the body still takes this frame: the pushes add up as
+// forces do, and their sum stops where it would speed the body up by more
+// than kMaxBlastSpeed over the step it acts in.
+eng::Vector2 Allowed(const eng::Rigidbody2D& body, eng::Vector2 push) {
+  auto [it, fresh] = FrameTally::Now().pushed.try_emplace(body.GetInstanceID());
+  FrameTally::Pushed& p = it->second;
+  if (fresh) p.most = body.mass() * Explosive::kMaxBlastSpeed / eng::Time::fixedDeltaTime;
+  eng::Vector2 sum = p.sum + push;
+  float length = sum.magnitude();
+  if (length > p.most) sum = sum * (p.most / length);
+  eng::Vector2 allowed = sum - p.sum;
+  p.sum = sum;
+  return allowed;
+}
+
+}  // namespace
+
 void Explosive::Push(eng::Rigidbody2D& body) {
   eng::Vector3 c = transform()->position();
   eng::Vector2 p = body.position();
   eng::Vector2 v = eng::Vector2{p.x - c.x, p.y - c.y}.normalized();
-  body.AddForce(v * force, eng::ForceMode2D::Force);
+  body.AddForce(Allowed(body, v * force), eng::ForceMode2D::Force);
 }
-
-namespace {
-// A chain of blasts in one frame reaches the same body part again and again;
-// one splash per part and frame is all anyone sees (thirty would only stall
-// the frame).
-bool FirstSplashThisFrame(const eng::Collider2D& obj) {
-  static int64_t frame = -1;
-  static std::unordered_set<int> splashed;
-  if (frame != eng::Time::frameCount) {
-    frame = eng::Time::frameCount;
-    splashed.clear();
-  }
-  return splashed.insert(obj.GetInstanceID()).second;
-}
-}  // namespace
 
 template <typename Owner, typename Report>
 void Explosive::Catch(eng::Collider2D& obj, Report report) {
@@ -43,7 +72,7 @@ void Explosive::Catch(eng::Collider2D& obj, Report report) {
   if (!owner) return;
   owner->TakeDamage(kDamage);
   report(owner);
-  if (FirstSplashThisFrame(obj))
+  if (FrameTally::Now().splashed.insert(obj.GetInstanceID()).second)
     ragdoll::SpawnDeathEffect(isDeathVFXEnabled, deathVFXTemplate, obj.transform()->position());
   // The ragdoll's first body: the root first, then depth-first.
   eng::Rigidbody2D* body = owner->template GetComponentInChildren<eng::Rigidbody2D>();

@@ -15,6 +15,10 @@ class Explosive : public eng::Behaviour {
 
  public:
   static constexpr float kDamage = 50;
+  // However many blasts of one frame push a body, together they speed it up
+  // by at most this (world units per second): a chain of thirty would
+  // otherwise throw a ragdoll at thousands of units a second.
+  static constexpr float kMaxBlastSpeed = 50;
 
   float force = 800;
   eng::Prefab deathVFXTemplate;
@@ -33,7 +37,8 @@ class Explosive : public eng::Behaviour {
 
  private:
   // A continuous force of `force` straight away from the centre, the same at
-  // every distance; nothing for a body exactly at the centre.
+  // every distance; nothing for a body exactly at the centre. Added to the
+  // other pushes of this frame, up to kMaxBlastSpeed.
   void Push(eng::Rigidbody2D& body);
   // Damage, report, death effect and push for the ragdoll owning `obj`.
   template <typename Owner, typename Report>

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/findobjects.h"
 #include "game/weapons/explosion.h"
 #include "game/weapons/rocket.h"
@@ -207,6 +209,42 @@ TEST(Push, SameStrengthAtEveryDistanceAndNoneAtTheCentre) {
   EXPECT_LT(edge->velocity().y, -1);
   EXPECT_NEAR(near->velocity().magnitude(), edge->velocity().magnitude(), 1e-3f);
 }
+
+// Bombs going off together in one frame, all to the left of a barrel of
+// mass 1: each push alone would speed it up by 800 x 0.02 = 16 units a second.
+struct PileCase {
+  const char* name;
+  int bombs;
+  float speed;
+};
+
+class PushesInOneFrame : public ::testing::TestWithParam<PileCase> {};
+
+TEST_P(PushesInOneFrame, AddUpToTheSpeedCap) {
+  const PileCase& c = GetParam();
+  Blast b;
+  auto* barrel = b.MakePlain({2, 0});
+  b.SetUp(GameMode::Classic, 3, 3);
+  std::vector<Bom*> bombs;
+  for (int i = 0; i < c.bombs; ++i) bombs.push_back(b.MakeBomb({-0.1f * static_cast<float>(i), 0}, 5));
+  bombs[0]->Explode();
+  b.Settle();
+  EXPECT_NEAR(barrel->velocity().x, c.speed, 0.05f);
+  EXPECT_NEAR(barrel->velocity().y, 0, 1e-3f);
+
+  // A blast in a later frame pushes afresh.
+  float before = barrel->velocity().x;
+  Bom* late = b.MakeBomb({barrel->position().x - 1, 0}, 5);
+  late->Explode();
+  b.Settle();
+  EXPECT_NEAR(barrel->velocity().x, std::min(before + 16, before + Explosive::kMaxBlastSpeed), 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PushesInOneFrame,
+                         ::testing::Values(PileCase{"One", 1, 16}, PileCase{"ThreeUnderTheCap", 3, 48},
+                                           PileCase{"FourReachIt", 4, Explosive::kMaxBlastSpeed},
+                                           PileCase{"TwentyStopThere", 20, Explosive::kMaxBlastSpeed}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DeathEffects, TheSettingHidesThemAndChangesNothingElse) {
   for (int setting : {1, 0}) {
