@@ -31,7 +31,7 @@ void ShotHint::WatchForHint() {
   Ref<ShotHint> self = this;
   ADManager::ShowAD(ADManager::ADName::DoubleAwardVideo, [self] {
     if (self) self->Reveal();
-  }, false);
+  }, false, uikit::L("Hint"));
 }
 
 void ShotHint::Reveal() { shownFor_ = FindObjectOfType<LevelInfo>(); }

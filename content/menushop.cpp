@@ -88,7 +88,7 @@ SkinShopItem* Tile(Transform* grid, ShopManager* shop, Transform* moneyPanel, Te
         eng::Ref<SkinShopItem> it = static_cast<SkinShopItem*>(o);
         ADManager::ShowAD(ADManager::ADName::DoubleAwardVideo, [it] {
           if (it) it->skinManager->UnlockSkin2(it.get());
-        }, false);
+        }, false, L("Unlock skin"));
       });
     }
   }

@@ -84,9 +84,10 @@ AdPlaceholder* DesktopHost::placeholder() const { return placeholder_.get(); }
 
 bool DesktopHost::Invoke(const std::string& method, const std::vector<std::string>& args) {
   std::optional<bool> waiting = std::exchange(rewardWaiting_, std::nullopt);
+  std::string offer = std::exchange(offerWaiting_, std::string());
   bool rewarded = config_.rewardedNames.contains(method);
   if (rewarded || config_.interstitialNames.contains(method)) {
-    ShowAd(method, waiting.value_or(rewarded));
+    ShowAd(method, waiting.value_or(rewarded), offer);
     return true;
   }
   if (method == "SetZhuxiao") {
@@ -126,7 +127,7 @@ void DesktopHost::Open(const std::string& what, const std::string& url) {
   if (!openUrl || !openUrl(url)) Debug::LogWarning("Desktop host: could not open the " + what + " page");
 }
 
-void DesktopHost::ShowAd(const std::string& name, bool rewarded) {
+void DesktopHost::ShowAd(const std::string& name, bool rewarded, const std::string& offer) {
   switch (config_.ads) {
     case AdsMode::Off:
       Debug::Log("Desktop host: ad " + name + " not shown (ads off)");
@@ -150,7 +151,8 @@ void DesktopHost::ShowAd(const std::string& name, bool rewarded) {
   DontDestroyOnLoad(root);
   auto* ad = root->AddComponent<AdPlaceholder>();
   ad->adName = name;
-  if (auto it = config_.offerTexts.find(name); rewarded && it != config_.offerTexts.end()) ad->offer = it->second;
+  if (auto it = config_.offerTexts.find(name); rewarded)
+    ad->offer = !offer.empty() ? offer : it != config_.offerTexts.end() ? it->second : std::string();
   ad->rewarded = rewarded;
   ad->seconds = ad->remaining = rewarded ? config_.rewardedSeconds : config_.interstitialSeconds;
   ad->countdownFormat = rewarded ? config_.rewardedText : config_.interstitialText;

@@ -45,7 +45,8 @@ struct DesktopHostConfig {
   std::set<std::string> interstitialNames{"StartAD", "WinAD", "LoseAD", "BackAD", "PopInGameAD",
                                           "ShopPanelAD", "OtherMissionAD", "AutoAD"};
   // What a rewarded video of each name gives, as the player reads it on the
-  // placeholder ("Double money"); names without one show no offer line.
+  // placeholder ("Double money"), unless the game names the offer before the
+  // call (ExpectOffer); names without either show no offer line.
   std::map<std::string, std::string> offerTexts;
 
   // Reads the keys "ads", "host.email", "host.policyUrl", "host.moreGameUrl"
@@ -84,6 +85,7 @@ class DesktopHost : public HostActivity {
 
   bool Invoke(const std::string& method, const std::vector<std::string>& args) override;
   void ExpectReward(bool waiting) override { rewardWaiting_ = waiting; }
+  void ExpectOffer(const std::string& offer) override { offerWaiting_ = offer; }
   std::string Describe() const override { return "desktop"; }
 
   const DesktopHostConfig& config() const { return config_; }
@@ -114,13 +116,14 @@ class DesktopHost : public HostActivity {
   static void DefaultDecorate(GameObject* root, AdPlaceholder* ad, const DesktopHostConfig& texts);
 
  private:
-  void ShowAd(const std::string& name, bool rewarded);
+  void ShowAd(const std::string& name, bool rewarded, const std::string& offer);
   void Answer(const std::vector<std::string>& args, const std::string& value);
   void Open(const std::string& what, const std::string& url);
 
   DesktopHostConfig config_;
   Ref<AdPlaceholder> placeholder_;
   std::optional<bool> rewardWaiting_;  // the game's word about the next ad
+  std::string offerWaiting_;           // and what it gives, when it said so
   std::map<std::string, std::function<void(const std::vector<std::string>&)>> extraMethods_;
 };
 

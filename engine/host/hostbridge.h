@@ -20,7 +20,8 @@ class HostError : public std::runtime_error {
 // at all, with a text message to a named scene object (HostBridge::Post).
 //
 // Before an ad method the game says whether a reward waits for it
-// (ExpectReward); an Android host may ignore that.
+// (ExpectReward) and what it offers (ExpectOffer); an Android host may
+// ignore both.
 //
 // Android seam: an Android build implements HostActivity with a class whose
 // Invoke() looks up a public method of that name on the running activity
@@ -43,6 +44,10 @@ class HostActivity {
   // both ("LoseAD" is the loss and the skip offer). A host that knows its
   // ads by their names can ignore it.
   virtual void ExpectReward(bool /*waiting*/) {}
+  // Said just before a rewarded ad method: what watching it gives, in the
+  // player's words, when one ad name serves several offers ("Hint" and
+  // "Unlock skin" share a video). Empty: the name's usual offer.
+  virtual void ExpectOffer(const std::string& /*offer*/) {}
 
   // Throw HostError("no such method: <name>") when Invoke refuses.
   void Call(const std::string& method);

@@ -55,7 +55,7 @@ const char* ADManager::ToString(ADName name) {
   return "";
 }
 
-void ADManager::ShowAD(ADName adName, Callback callback, bool restrictAD) {
+void ADManager::ShowAD(ADName adName, Callback callback, bool restrictAD, const std::string& offer) {
   // The gate runs for every request, None included: it starts the look-ups.
   bool allowed = censor().CanShowCustom(restrictAD);
   if (adName == ADName::None || !allowed) return;
@@ -63,10 +63,10 @@ void ADManager::ShowAD(ADName adName, Callback callback, bool restrictAD) {
   currentAD = adName;
   bool rewardWaiting = static_cast<bool>(callback);
   CallBackDictionary()[adName] = std::move(callback);
-  SendToHost(adName, rewardWaiting);
+  SendToHost(adName, rewardWaiting, offer);
 }
 
-void ADManager::SendToHost(ADName adName, bool rewardWaiting) {
+void ADManager::SendToHost(ADName adName, bool rewardWaiting, const std::string& offer) {
   const char* method = ToString(adName);
   if (!*method) return;
   // Without a host, or with a host that lacks the method, no ad is shown and
@@ -75,6 +75,7 @@ void ADManager::SendToHost(ADName adName, bool rewardWaiting) {
     eng::HostActivity& host = eng::HostBridge::CurrentActivity();
     // The host shows a rewarded video only when a reward waits for it.
     host.ExpectReward(rewardWaiting);
+    host.ExpectOffer(offer);
     host.Call(method);
   } catch (const std::exception&) {
   }

@@ -51,7 +51,9 @@ class ADManager : public eng::Behaviour {
 
   // Asks the gate, stores the callback under the ad name and asks the host to
   // show it. A refused request, or None, sends nothing and drops the callback.
-  static void ShowAD(ADName adName, Callback callback, bool restrictAD);
+  // `offer` says what watching gives where one ad name serves several offers
+  // (the host's placeholder shows it); empty: the name's usual offer.
+  static void ShowAD(ADName adName, Callback callback, bool restrictAD, const std::string& offer = {});
   // The host's report of a finished rewarded video.
   void Video_CallBack();
 
@@ -75,5 +77,5 @@ class ADManager : public eng::Behaviour {
   static void ResetState();
 
  private:
-  static void SendToHost(ADName adName, bool rewardWaiting);
+  static void SendToHost(ADName adName, bool rewardWaiting, const std::string& offer);
 };

@@ -5,9 +5,14 @@
 #include <algorithm>
 
 #include "content/levelhint.h"
+#include "content/uikit.h"
 #include "engine/audio/audiosource.h"
 #include "engine/core/findobjects.h"
+#include "engine/host/desktophost.h"
 #include "engine/host/recordinghost.h"
+#include "engine/ui/button.h"
+#include "game/ads/desktopads.h"
+#include "tests/game/ads/ads_fixture.h"
 #include "engine/prefs/playerprefs.h"
 #include "game/economy/economymanager.h"
 #include "tests/game/level/shipped_rig.h"
@@ -68,6 +73,26 @@ TEST(Hint, ShortOfMoneyNothingShowsAndARestartEndsTheHint) {
   p.h.Step(3);
   EXPECT_FALSE(hint->shown()) << "a hint is for one try";
   EXPECT_FALSE(hint->line->enabled());
+}
+
+// The hint's video is the money video under another offer: on the desktop
+// its placeholder says it gives a hint, and the next money video says money.
+TEST(Hint, TheVideoPlaceholderOffersTheHintAndAWatchedOneShowsIt) {
+  shipped::Play p;
+  adstest::AdsTest::ResetAds();
+  eng::ScopedHost desktop(MakeDesktopHost());
+  auto host = std::static_pointer_cast<eng::DesktopHost>(eng::HostBridge::Installed());
+  ASSERT_TRUE(p.Open(GameMode::Classic, 2));
+  eng::GameObject::Find("HintVideoButton")->GetComponent<eng::Button>()->onClick.Invoke();
+  ASSERT_NE(host->placeholder(), nullptr);
+  EXPECT_EQ(host->placeholder()->offer, uikit::L("Hint"));
+  p.h.Advance(3.2f);
+  EXPECT_TRUE(Hint()->shown());
+
+  ADManager::ShowAD(ADManager::ADName::DoubleAwardVideo, [] {}, false);
+  ASSERT_NE(host->placeholder(), nullptr);
+  EXPECT_EQ(host->placeholder()->offer, uikit::L("Double money")) << "an offer is for its own video only";
+  adstest::AdsTest::ResetAds();
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 // finished rewarded video.
 #include <gtest/gtest.h>
 
+#include "content/uikit.h"
+#include "engine/host/desktophost.h"
 #include "engine/host/hostbridge.h"
+#include "game/ads/desktopads.h"
 #include "engine/host/recordinghost.h"
 #include "game/economy/skinshopitem.h"
 #include "tests/game/ads/ads_fixture.h"
@@ -39,6 +42,25 @@ TEST(GiftAndVideoSkins, TheGiftOpensAtOnceAndTheVideoSkinAfterAFinishedVideo) {
   EXPECT_EQ(PlayerPrefs::GetInt("Skin_12"), 1);
   EXPECT_FALSE(tile(12)->backgroundImage->activeSelf());
   EXPECT_EQ(PlayerPrefs::GetInt("SelectedSkin"), 0) << "a special unlock does not equip";
+  adstest::AdsTest::ResetAds();
+}
+
+// The video skin's video is the money video under another offer: the
+// desktop placeholder says what it unlocks.
+TEST(GiftAndVideoSkins, TheVideoSkinsPlaceholderOffersTheSkin) {
+  menurig::Menu m;
+  adstest::AdsTest::ResetAds();
+  eng::ScopedHost desktop(MakeDesktopHost());
+  auto host = std::static_pointer_cast<eng::DesktopHost>(eng::HostBridge::Installed());
+  UIManager* ui = m.Open();
+  ui->TurnOnShopPanel();
+  m.h.Step();
+  auto* tile = ui->shopPanel->transform()->Find("Tiles/Skin12")->gameObject()->GetComponent<SkinShopItem>();
+  m.Press(tile->backgroundImage->transform()->Find("WatchToUnlockButton")->gameObject());
+  ASSERT_NE(host->placeholder(), nullptr);
+  EXPECT_EQ(host->placeholder()->offer, uikit::L("Unlock skin"));
+  m.h.Advance(3.2f);
+  EXPECT_EQ(PlayerPrefs::GetInt("Skin_12"), 1);
   adstest::AdsTest::ResetAds();
 }
 
