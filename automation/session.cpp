@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
-#include <typeinfo>
 #include <cmath>
+#include <typeinfo>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -42,14 +43,21 @@ int HoldFrames(const ReplayShot& s, float frameTime) {
 
 bool Shown(const eng::Ref<eng::GameObject>& go) { return go && go->activeSelf(); }
 
-// Asked every frame while a shot waits: an exact type test is far cheaper
-// than a cast over every ragdoll part.
+// Asked every frame while a shot waits, of every component: each concrete
+// type is compared with the projectile types once, not three times a frame.
+bool IsProjectile(const eng::Component& c) {
+  thread_local std::unordered_map<const std::type_info*, bool> known;
+  const std::type_info& t = typeid(c);
+  auto [it, fresh] = known.try_emplace(&t, false);
+  if (fresh) it->second = t == typeid(Bullet) || t == typeid(Rocket) || t == typeid(Nade);
+  return it->second;
+}
+
 // Bullets, rockets and grenades still on their way.
 bool AnyBulletFlying() {
   for (eng::Component* c : eng::Runtime::Get().components()) {
     if (!c || !c->IsAlive() || !c->gameObject() || !c->gameObject()->activeInHierarchy()) continue;
-    const std::type_info& t = typeid(*c);
-    if (t == typeid(Bullet) || t == typeid(Rocket) || t == typeid(Nade)) return true;
+    if (IsProjectile(*c)) return true;
   }
   return false;
 }

@@ -1,5 +1,6 @@
 #include "content/levelbuilder.h"
 
+#include <algorithm>
 #include <map>
 
 #include "content/backdrops.h"
@@ -7,7 +8,9 @@
 #include "content/templates.h"
 #include "content/templates/registry.h"
 #include "engine/core/debug.h"
+#include "engine/core/folderwatch.h"
 #include "engine/core/gameobject.h"
+#include "engine/core/resources.h"
 #include "engine/physics/physics.h"
 #include "engine/reflection/typeregistry.h"
 #include "engine/render/spriterenderer.h"
@@ -105,7 +108,9 @@ Prefab LevelTemplate(std::shared_ptr<const levelfile::LevelData> data) {
   return Prefab(name, [data] { return BuildLevel(*data); });
 }
 
-ModeLevels LoadModeLevels(GameMode mode) {
+namespace {
+
+ModeLevels ReadModeLevels(GameMode mode) {
   ModeLevels out;
   int n = levelfile::CountLevels(mode);
   for (int i = 1; i <= n; ++i) {
@@ -122,6 +127,32 @@ ModeLevels LoadModeLevels(GameMode mode) {
     }
   }
   return out;
+}
+
+// Every level scene lists every level of every mode, and the level checks
+// build hundreds of level scenes: a mode's levels are read again only when
+// something in its folder (or a text registered in code) has changed.
+struct KeptLevels {
+  std::unique_ptr<FolderWatch> watch;
+  uint64_t resources = 0;
+  ModeLevels levels;
+};
+
+}  // namespace
+
+ModeLevels LoadModeLevels(GameMode mode) {
+  static std::map<GameMode, KeptLevels> kept;
+  KeptLevels& k = kept[mode];
+  if (k.watch && k.resources == Resources::version() && !k.watch->Changed()) return k.levels;
+  // Watching begins before reading, so a change made meanwhile is seen next time.
+  auto folder = Resources::DataPath(std::string("levels/") + levelfile::ModeFolder(mode));
+  k.watch = folder ? std::make_unique<FolderWatch>(*folder) : nullptr;
+  k.resources = Resources::version();
+  k.levels = ReadModeLevels(mode);
+  // A bad file is read, and reported, again at every load until it is mended.
+  bool allRead = std::find(k.levels.data.begin(), k.levels.data.end(), nullptr) == k.levels.data.end();
+  if (!allRead || (k.watch && !k.watch->watching())) k.watch.reset();
+  return k.levels;
 }
 
 }  // namespace content

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,6 +21,9 @@ class Resources {
   // Drops a text registered in code: the data folder's file is read again.
   static void UnregisterText(const std::string& path);
   static std::optional<std::string> LoadText(const std::string& path);
+  // Changes whenever LoadText may answer differently for a reason other than
+  // a file's contents: a text registered or dropped, another data root.
+  static uint64_t version();
 
   static void SetDataRoot(std::string dir);
   static const std::string& dataRoot();

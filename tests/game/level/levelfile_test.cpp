@@ -216,6 +216,41 @@ TEST(LevelFileOnDisk, AFileNestedTooDeepBreaksOnlyItself) {
   EXPECT_NE(eng::Instantiate(classic.templates[0]), nullptr);
 }
 
+// A mode's levels are kept between level scenes; every way a level can change
+// under them is seen by the next load.
+TEST(LevelFileOnDisk, AChangedLevelIsReadAgainByTheNextLoad) {
+  eng::testing::Harness h;
+  TempData data;
+  data.Write("levels/classic/001.json", With(""));
+  auto shots = [] { return content::LoadModeLevels(GameMode::Classic).shots; };
+  ASSERT_EQ(shots(), (std::vector<int32_t>{2}));
+  std::string three = With("");
+  three.replace(three.find("\"shots\": 2"), 10, "\"shots\": 3");
+  data.Write("levels/classic/001.json", three);  // same size, same second
+  EXPECT_EQ(shots(), (std::vector<int32_t>{3})) << "edited in place";
+  data.Write("levels/classic/002.json", With(""));
+  EXPECT_EQ(shots(), (std::vector<int32_t>{3, 2})) << "a level added";
+  eng::Resources::RegisterText("levels/classic/002", three);
+  EXPECT_EQ(shots(), (std::vector<int32_t>{3, 3})) << "a text registered in code wins";
+  eng::Resources::UnregisterText("levels/classic/002");
+  EXPECT_EQ(shots(), (std::vector<int32_t>{3, 2})) << "and goes again";
+  std::filesystem::remove(data.root / "levels/classic/002.json");
+  EXPECT_EQ(shots(), (std::vector<int32_t>{3})) << "a level removed";
+  eng::Resources::SetDataRoot(RICOCHET_SOURCE_DATA);
+  EXPECT_GT(shots().size(), 1u) << "another data folder";
+}
+
+TEST(LevelFileOnDisk, ABadFileIsReportedAtEveryLoadUntilMended) {
+  eng::testing::Harness h;
+  TempData data;
+  data.Write("levels/classic/001.json", With(R"(, "enemies": [{"x": 5, "y": "low"}])"));
+  content::LoadModeLevels(GameMode::Classic);
+  content::LoadModeLevels(GameMode::Classic);
+  EXPECT_EQ(h.log.Count("enemies[0].y: must be a number"), 2);
+  data.Write("levels/classic/001.json", With(""));
+  EXPECT_EQ(content::LoadModeLevels(GameMode::Classic).shots, (std::vector<int32_t>{2}));
+}
+
 // ---- the level format's documentation keeps up with the templates ----
 
 TEST(LevelFileDocs, EveryTemplateALevelCanNameHasItsRow) {
