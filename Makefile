@@ -30,7 +30,7 @@ bench: build
 fuzz: bootstrap
 	@JOBS=$(JOBS) scripts/fuzz
 
-# Random play and kills under the sanitizers, in build/asan (SOAK_SECONDS).
+# Random play under the sanitizers in build/asan (SOAK_SECONDS), then kill tests (SOAK_KILLS) with build/release.
 soak: bootstrap
 	@JOBS=$(JOBS) scripts/soak
 

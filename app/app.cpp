@@ -73,6 +73,8 @@ automation::ToolOptions ToolsOf(const Options& o) {
   t.replay = o.Get("--replay");
   t.record = o.Get("--record");
   t.outDir = o.Get("--out");
+  t.saveJournal = o.Get("--save-journal");
+  t.checkJournal = o.Get("--check-save-journal");
   t.verify = o.Has("--verify-levels");
   t.verifyMode = o.Get("--verify-levels");
   t.json = o.Has("--json");

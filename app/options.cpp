@@ -90,6 +90,8 @@ std::vector<Flag>& Table() {
       {"--replay", "FILE", "play a recorded replay; print its outcome and physics hash", {}, true},
       {"--record", "FILE", "record the shots of each level played into a replay file", {}, false},
       {"--out", "DIR", "the folder a script's screenshots are written under (default: the working folder)", {}, false},
+      {"--save-journal", "FILE", "with --script: append each save of the store to FILE as it happens (kill tests)", {}, true},
+      {"--check-save-journal", "FILE", "with --data-dir: check that the store holds the last save a journal saw (kill tests)", {}, true},
       {"--verify-levels", "[MODE]", "play the stored solution of every level (of one mode, or all)", {}, true, true},
       {"--jobs", "N", "with --verify-levels or --solve: work in N processes at once (default: one per core)",
        [](Options& o, const std::string& v) {

@@ -16,6 +16,7 @@
 #include "engine/input/input.h"
 #include "automation/forkpool.h"
 #include "automation/levelwatch.h"
+#include "automation/savejournal.h"
 #include "automation/session.h"
 #include "automation/solvetool.h"
 
@@ -278,7 +279,7 @@ void RegisterScriptSupport() {
   ScriptRunner::RegisterStep("waitOutcome", WaitOutcomeStep);
 }
 
-bool IsTool(const ToolOptions& o) { return !o.script.empty() || !o.replay.empty() || o.verify || !o.solve.empty() || !o.contactSheet.empty() || !o.generate.empty(); }
+bool IsTool(const ToolOptions& o) { return !o.script.empty() || !o.checkJournal.empty() || !o.replay.empty() || o.verify || !o.solve.empty() || !o.contactSheet.empty() || !o.generate.empty(); }
 
 void StartRecording(const std::string& path) {
   RecordPath() = path;
@@ -298,11 +299,17 @@ void FinishRecording() {
 }
 
 int RunTool(const ToolOptions& o, std::ostream& out, std::ostream& err) {
-  int picked = !o.script.empty() + !o.replay.empty() + o.verify + !o.solve.empty() + !o.contactSheet.empty() + !o.generate.empty();
+  int picked = !o.script.empty() + !o.replay.empty() + o.verify + !o.solve.empty() + !o.contactSheet.empty() +
+               !o.generate.empty() + !o.checkJournal.empty();
   if (picked != 1) {
-    err << "choose one of --script, --replay, --verify-levels, --solve, --contact-sheet and --generate\n";
+    err << "choose one of --script, --replay, --verify-levels, --solve, --contact-sheet, --generate and --check-save-journal\n";
     return 2;
   }
+  if (!o.saveJournal.empty() && o.script.empty()) {
+    err << "--save-journal goes with --script\n";
+    return 2;
+  }
+  if (!o.checkJournal.empty()) return CheckSaveJournal(o.checkJournal, out, err);
   if (!o.record.empty()) StartRecording(o.record);
   // Reports on standard output; the game's own chatter stays in the log.
   if (o.script.empty()) eng::Debug::SetEchoToStderr(false);
@@ -311,6 +318,11 @@ int RunTool(const ToolOptions& o, std::ostream& out, std::ostream& err) {
     RegisterScriptSupport();
     ScriptRunner runner(out);
     runner.SetOutputFolder(o.outDir);
+    std::string error;
+    if (!o.saveJournal.empty() && !StartSaveJournal(o.saveJournal, error)) {
+      err << error << "\n";
+      return 2;
+    }
     rc = runner.RunFile(o.script);
   } else if (!o.replay.empty()) {
     rc = ReplayTool(o, out, err);
@@ -323,6 +335,7 @@ int RunTool(const ToolOptions& o, std::ostream& out, std::ostream& err) {
   } else {
     rc = VerifyTool(o, out, err);
   }
+  // The journal stays on to the end of the process: the save on quit counts too.
   FinishRecording();
   return rc;
 }

@@ -22,6 +22,8 @@ struct ToolOptions {
   std::string replay;      // --replay FILE
   std::string record;      // --record FILE
   std::string outDir;      // --out DIR: where a script may write
+  std::string saveJournal;   // --save-journal FILE: with --script, journal each save (savejournal.h)
+  std::string checkJournal;  // --check-save-journal FILE: compare the store with a journal
   bool verify = false;     // --verify-levels [MODE]
   std::string verifyMode;  // empty or "all": every mode
   bool json = false;       // --json

@@ -227,11 +227,21 @@ void ScriptRunner::StepFrames(int frames) {
   for (int i = 0; i < frames; ++i) Runtime::Get().Frame(frameSeconds_);
 }
 
+Json ScriptRunner::PrefsJson(const std::vector<std::string>& keys) {
+  Json prefs = Json::object();
+  for (auto& k : keys) {
+    if (!PlayerPrefs::HasKey(k)) prefs[k] = nullptr;
+    else if (PlayerPrefs::IsInt(k)) prefs[k] = PlayerPrefs::GetInt(k);
+    else if (PlayerPrefs::IsFloat(k)) prefs[k] = PlayerPrefs::GetFloat(k);
+    else prefs[k] = PlayerPrefs::GetString(k);
+  }
+  return prefs;
+}
+
 Json ScriptRunner::Dump(const Json& request) {
   Json out = Json::object();
   out["frame"] = Runtime::Get().frameIndex();
   if (request.contains("prefs")) {
-    Json prefs = Json::object();
     const Json& r = request["prefs"];
     std::vector<std::string> keys;
     if (r.is_array()) {
@@ -240,13 +250,7 @@ Json ScriptRunner::Dump(const Json& request) {
     } else {
       keys = PlayerPrefs::Keys();
     }
-    for (auto& k : keys) {
-      if (!PlayerPrefs::HasKey(k)) prefs[k] = nullptr;
-      else if (PlayerPrefs::IsInt(k)) prefs[k] = PlayerPrefs::GetInt(k);
-      else if (PlayerPrefs::IsFloat(k)) prefs[k] = PlayerPrefs::GetFloat(k);
-      else prefs[k] = PlayerPrefs::GetString(k);
-    }
-    out["prefs"] = prefs;
+    out["prefs"] = PrefsJson(keys);
   }
   if (request.value("log", false)) {
     out["log"] = std::move(pendingLog_);

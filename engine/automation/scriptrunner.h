@@ -53,6 +53,8 @@ class ScriptRunner {
   float frameSeconds() const { return frameSeconds_; }
   // The JSON a "dump" step prints for the given request.
   Json Dump(const Json& request);
+  // The saved values of `keys` as a dump shows them (null for a key not set).
+  static Json PrefsJson(const std::vector<std::string>& keys);
   std::ostream& out() { return out_; }
 
  private:

@@ -35,6 +35,7 @@ using ValueMap = std::unordered_map<std::string, Value, KeyHash, KeyEq>;
 using KeySet = std::unordered_set<std::string, KeyHash, KeyEq>;
 
 uint64_t g_calls = 0;
+std::function<void(PlayerPrefs::SaveStage)> g_saveObserver;
 
 // ReadOnly: the store on disk could be read but not written (a read-only
 // folder, a full disk); its values are shown and changes stay in memory.
@@ -488,6 +489,7 @@ bool PlayerPrefs::Save() {
       ok = ok && Step(s, s.erase, &error);
     }
   }
+  if (ok && g_saveObserver) g_saveObserver(PlayerPrefs::SaveStage::Committing);
   if (ok) ok = Step(s, s.commit, &error);
   if (!ok) {
     if (!sqlite3_get_autocommit(s.db)) {
@@ -500,8 +502,11 @@ bool PlayerPrefs::Save() {
   }
   s.dirty.clear();
   s.wipe = false;
+  if (g_saveObserver) g_saveObserver(PlayerPrefs::SaveStage::Committed);
   return true;
 }
+
+void PlayerPrefs::SetSaveObserver(std::function<void(SaveStage)> observer) { g_saveObserver = std::move(observer); }
 
 // --- lifetime ----------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 #include <string_view>
@@ -58,6 +59,14 @@ class PlayerPrefs {
   static std::string path();
   static std::string DefaultDirectory();
   static int pendingCount();
+
+  // Tools that check what survives a kill follow each save to disk: the
+  // observer hears Committing once every change of a Save is written and
+  // its commit is about to run (the values in memory are then exactly what
+  // the commit makes durable), and Committed once the commit returned. Never
+  // set in normal play; an empty function removes it.
+  enum class SaveStage { Committing, Committed };
+  static void SetSaveObserver(std::function<void(SaveStage)> observer);
 
   // Calls made into SQLite (prepare, step, exec) since the program started;
   // reads never add to it.

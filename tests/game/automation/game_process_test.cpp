@@ -170,4 +170,51 @@ TEST_F(GameProcess, ToolRunsLeaveThePlayersStoreAlone) {
   EXPECT_FALSE(fs::exists(home / ".local" / "share" / "ricochet"));
 }
 
+// A kill test knows what the game saved from its journal; the check must
+// accept exactly the last save seen through, or the one seen starting after
+// it, and name the keys when the store lacks a save.
+TEST_F(GameProcess, SaveJournalFollowsTheGamesSavesAndTheCheckCatchesALostOne) {
+  std::string data = (dir / "data").string(), journal = (dir / "journal").string();
+  Result run = Run("--data-dir '" + data + "' --save-journal '" + journal + "'", WinScript());
+  ASSERT_EQ(run.code, 0) << run.err;
+  std::ifstream in(journal);
+  std::string played((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<json> lines;
+  std::istringstream rows(played);
+  for (std::string line; std::getline(rows, line);) lines.push_back(json::parse(line));
+  ASSERT_GE(lines.size(), 4u);
+  const json& last = lines[lines.size() - 2];
+  ASSERT_TRUE(last.contains("prefs")) << played;
+  EXPECT_EQ(last["prefs"]["Level1_Win"], 1) << "the win was not among the saves";
+  const int saves = last["saving"].get<int>();
+  const std::string savedLine = lines.back().dump() + "\n";
+  const std::string kept = played.substr(0, played.size() - savedLine.size());
+  json more = last;
+  more["saving"] = saves + 1;
+  more["prefs"]["CurrentMoney"] = 999;
+  const std::string next = more.dump() + "\n";
+
+  struct Case {
+    const char* name;
+    std::string journal;
+    int code;
+    std::string store;
+  } cases[] = {
+      {"whole journal", played, 0, "saved " + std::to_string(saves)},
+      {"killed between the commit and its line", kept, 0, "saving " + std::to_string(saves)},
+      {"killed while the next save started", played + next, 0, "saved " + std::to_string(saves)},
+      {"killed while writing a line", played + next.substr(0, 20), 0, "saved " + std::to_string(saves)},
+      {"a save the store does not hold", played + next + R"({"saved":)" + std::to_string(saves + 1) + "}\n", 1, "differs"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(journal, std::ios::trunc) << c.journal;
+    Result check = Run("--data-dir '" + data + "' --check-save-journal '" + journal + "'");
+    EXPECT_EQ(check.code, c.code) << c.name << ": " << check.out << check.err;
+    auto out = check.lines();
+    ASSERT_EQ(out.size(), 1u) << c.name << ": " << check.out;
+    EXPECT_EQ(out[0]["store"], c.store) << c.name;
+    if (c.code != 0) EXPECT_EQ(out[0]["keys"], json::array({"CurrentMoney"})) << c.name;
+  }
+}
+
 }  // namespace
