@@ -6,6 +6,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "engine/render/rasteriser.h"
 
 namespace eng {
 
@@ -492,6 +493,7 @@ struct Painter::Impl {
   bool batchOpaque = false;
   std::vector<SDL_Rect> clips;
   Stats stats;
+  render_detail::PixelTarget own;  // set: untextured triangles are drawn here, not by SDL
 
   void Queue(int a, int b, int c, bool opaque) {
     if (software && opaque != batchOpaque) {
@@ -507,7 +509,9 @@ struct Painter::Impl {
   }
 
   void SendIndices() {
-    if (!indices.empty() && renderer) {
+    if (!indices.empty() && own.pixels && !batchTexture) {
+      FillOwn();
+    } else if (!indices.empty() && renderer) {
       if (software) {
         SDL_BlendMode mode = batchOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
         if (batchTexture) SDL_SetTextureBlendMode(batchTexture, mode);
@@ -520,9 +524,25 @@ struct Painter::Impl {
     }
     indices.clear();
   }
+
+  void FillOwn() {
+    SDL_RenderFlush(renderer);  // what SDL still holds is drawn first
+    render_detail::ClipBox box{0, 0, own.width, own.height};
+    if (!clips.empty()) box = {clips.back().x, clips.back().y, clips.back().x + clips.back().w, clips.back().y + clips.back().h};
+    auto corner = [&](int i) {
+      const SDL_Vertex& v = verts[static_cast<size_t>(i)];
+      return render_detail::RasterVertex{v.position.x, v.position.y,
+                                         (uint32_t{v.color.a} << 24) | (uint32_t{v.color.r} << 16) |
+                                             (uint32_t{v.color.g} << 8) | v.color.b};
+    };
+    for (size_t i = 0; i + 2 < indices.size(); i += 3)
+      render_detail::FillTriangle(own, box, corner(indices[i]), corner(indices[i + 1]), corner(indices[i + 2]), !batchOpaque);
+    stats.drawCalls++;
+    stats.triangles += static_cast<int>(indices.size() / 3);
+  }
 };
 
-Painter::Painter(SDL_Renderer* renderer) : impl_(std::make_unique<Impl>()) {
+Painter::Painter(SDL_Renderer* renderer, SDL_Surface* target) : impl_(std::make_unique<Impl>()) {
   impl_->renderer = renderer;
   if (renderer) {
     SDL_RendererInfo info;
@@ -531,6 +551,8 @@ Painter::Painter(SDL_Renderer* renderer) : impl_(std::make_unique<Impl>()) {
     if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
       antiAlias = false;
       impl_->software = true;
+      if (drawTrianglesDirectly && target && target->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(target))
+        impl_->own = {static_cast<uint32_t*>(target->pixels), target->pitch / 4, target->w, target->h};
     }
     SDL_GetRendererOutputSize(renderer, &impl_->width, &impl_->height);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);

@@ -10,6 +10,7 @@
 #include "engine/render/texture.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace eng {
 
@@ -131,7 +132,10 @@ class MeshBuilder {
 // renderer that a painter has drawn into.
 class Painter {
  public:
-  explicit Painter(SDL_Renderer* renderer);
+  // `target`: the 32-bit ARGB picture a software renderer draws into, when
+  // the caller made it; plain and gradient triangles are then written into
+  // it directly, which is many times faster than SDL's triangle path.
+  explicit Painter(SDL_Renderer* renderer, SDL_Surface* target = nullptr);
   ~Painter();
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
@@ -160,6 +164,10 @@ class Painter {
   float opacity() const { return opacity_; }
 
   bool antiAlias = true;
+  // Whether painters made from now on write triangles into their target
+  // themselves; off sends them through SDL (the reference the pictures are
+  // compared with).
+  static inline bool drawTrianglesDirectly = true;
   // Software targets only: whether turned pictures are sampled smoothly.
   bool smoothTurns = true;
 

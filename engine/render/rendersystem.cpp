@@ -197,7 +197,7 @@ OffscreenTarget::OffscreenTarget(int width, int height, int supersample)
     Debug::LogError(std::string("Software renderer could not be made: ") + SDL_GetError());
     return;
   }
-  impl_->painter = std::make_unique<Painter>(impl_->renderer);
+  impl_->painter = std::make_unique<Painter>(impl_->renderer, impl_->surface);
   impl_->painter->SetPixelScale(static_cast<float>(samples_));
 }
 

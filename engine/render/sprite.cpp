@@ -97,12 +97,16 @@ struct Sprite::Data {
   struct BakeKey {
     int64_t w, h;
     int ppu;
+    uint64_t generation;
     bool operator==(const BakeKey&) const = default;
   };
   mutable std::list<std::pair<BakeKey, Baked>> baked;  // most recent first
 };
 
 namespace {
+
+// Bumped to retire every baked picture at once.
+uint64_t bakeGeneration = 0;
 
 // Pixels per world unit that curves are tessellated for (a little above what
 // a 1080-pixel-high view at orthographic size 8 shows).
@@ -250,7 +254,7 @@ Texture Rasterise(const std::vector<Mesh>& meshes, Rect local, float ppu, int w,
     return {};
   }
   {
-    Painter p(r);
+    Painter p(r, surf);
     p.Clear(Color::clear());
     // local (y up) -> picture pixels (y down)
     float k = ppu * static_cast<float>(ss);
@@ -300,7 +304,7 @@ const Sprite::Baked& Sprite::BakedFor(Vector2 size, float pixelsPerUnit) const {
   // Quarter-octave steps, so a scale animation re-draws the picture only
   // when it crosses a step; the picture is never smaller than needed.
   int step = static_cast<int>(std::ceil(std::log2(pixelsPerUnit) * 4 - 1e-4));
-  Data::BakeKey key{q(size.x), q(size.y), step};
+  Data::BakeKey key{q(size.x), q(size.y), step, bakeGeneration};
   auto& list = data_->baked;
   for (auto it = list.begin(); it != list.end(); ++it)
     if (it->first == key) {
@@ -326,6 +330,8 @@ const Sprite::Baked& Sprite::BakedFor(Vector2 size, float pixelsPerUnit) const {
   if (list.size() > 6) list.pop_back();
   return list.front().second;
 }
+
+void Sprite::ForgetBakedPictures() { ++bakeGeneration; }
 
 // ---- Sprites -------------------------------------------------------------------
 

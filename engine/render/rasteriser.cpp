@@ -1,0 +1,134 @@
+#include "engine/render/rasteriser.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng::render_detail {
+
+namespace {
+
+// Corners in half pixels: whole pixels times two, so a pixel's centre is odd.
+struct Corner {
+  int64_t x, y;
+};
+
+Corner Snap(const RasterVertex& v) {
+  constexpr float kFar = 1 << 24;  // far beyond any picture, and safe to convert
+  auto whole = [&](float f) { return static_cast<int64_t>(static_cast<int>(std::clamp(f, -kFar, kFar))) * 2; };
+  return {whole(v.x), whole(v.y)};
+}
+
+int64_t Cross(Corner a, Corner b, int64_t cx, int64_t cy) { return (b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x); }
+
+// Whether the edge a -> b is a top or left edge: pixel centres exactly on it
+// are covered, so two triangles sharing an edge never both draw a pixel.
+bool TopLeft(Corner a, Corner b, bool clockwise) {
+  if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
+  return (a.y == b.y && b.x < a.x) || a.y < b.y;
+}
+
+// Narrows [lo, hi) to the x where k + step * x >= 0.
+void Narrow(int64_t k, int64_t step, int64_t& lo, int64_t& hi) {
+  if (step > 0) {
+    if (k < 0) lo = std::max(lo, (-k + step - 1) / step);
+  } else if (step < 0) {
+    hi = k < 0 ? lo : std::min(hi, k / -step + 1);
+  } else if (k < 0) {
+    hi = lo;
+  }
+}
+
+// `s` over `d` by the alpha of `s`; the target's alpha gathers coverage.
+inline uint32_t Over(uint32_t d, uint32_t s) {
+  uint32_t a = s >> 24;
+  if (a == 0) return d;
+  if (a == 255) return s;
+  uint32_t rb = d & 0xff00ffu, g = d & 0xff00u;
+  rb = (rb + (((s & 0xff00ffu) - rb) * a >> 8)) & 0xff00ffu;
+  g = (g + (((s & 0xff00u) - g) * a >> 8)) & 0xff00u;
+  uint32_t da = a + ((d >> 24) * (a ^ 0xffu) >> 8);
+  return rb | g | (da << 24);
+}
+
+void SolidSpan(uint32_t* row, int64_t from, int64_t to, uint32_t color, bool blend) {
+  if (!blend) {
+    std::fill(row + from, row + to, color);
+    return;
+  }
+  for (int64_t x = from; x < to; ++x) row[x] = Over(row[x], color);
+}
+
+struct Channels {
+  double v[4];  // a, r, g, b
+};
+
+Channels Split(uint32_t c) {
+  return {{static_cast<double>(c >> 24), static_cast<double>((c >> 16) & 0xff), static_cast<double>((c >> 8) & 0xff),
+           static_cast<double>(c & 0xff)}};
+}
+
+}  // namespace
+
+void FillTriangle(const PixelTarget& t, ClipBox clip, const RasterVertex& va, const RasterVertex& vb,
+                  const RasterVertex& vc, bool blend) {
+  Corner d[3] = {Snap(va), Snap(vb), Snap(vc)};
+  int64_t area = Cross(d[0], d[1], d[2].x, d[2].y);
+  if (area == 0 || !t.pixels) return;
+  const bool clockwise = area > 0;
+  const int64_t sign = clockwise ? 1 : -1;
+  area *= sign;
+
+  int64_t minX = std::min({d[0].x, d[1].x, d[2].x}) / 2, maxX = std::max({d[0].x, d[1].x, d[2].x}) / 2;
+  int64_t minY = std::min({d[0].y, d[1].y, d[2].y}) / 2, maxY = std::max({d[0].y, d[1].y, d[2].y}) / 2;
+  int64_t x0 = std::max<int64_t>({minX, clip.x0, 0}), x1 = std::min<int64_t>({maxX, clip.x1, t.width});
+  int64_t y0 = std::max<int64_t>({minY, clip.y0, 0}), y1 = std::min<int64_t>({maxY, clip.y1, t.height});
+  if (x0 >= x1 || y0 >= y1) return;
+
+  // Edge i faces corner i; its value at a pixel centre is corner i's weight
+  // times the area.
+  const Corner* from[3] = {&d[1], &d[2], &d[0]};
+  const Corner* to[3] = {&d[2], &d[0], &d[1]};
+  int64_t stepX[3], bias[3];
+  for (int i = 0; i < 3; ++i) {
+    stepX[i] = (from[i]->y - to[i]->y) * 2 * sign;
+    bias[i] = TopLeft(*from[i], *to[i], clockwise) ? 0 : -1;
+  }
+  const uint32_t colors[3] = {va.argb, vb.argb, vc.argb};
+  const bool uniform = colors[0] == colors[1] && colors[1] == colors[2];
+  Channels c[3] = {Split(colors[0]), Split(colors[1]), Split(colors[2])};
+  double perX[4];
+  for (int k = 0; k < 4; ++k)
+    perX[k] = (static_cast<double>(stepX[0]) * c[0].v[k] + static_cast<double>(stepX[1]) * c[1].v[k] +
+               static_cast<double>(stepX[2]) * c[2].v[k]) /
+              static_cast<double>(area);
+
+  for (int64_t y = y0; y < y1; ++y) {
+    int64_t w[3], lo = 0, hi = x1 - x0;
+    for (int i = 0; i < 3; ++i) {
+      w[i] = Cross(*from[i], *to[i], 2 * x0 + 1, 2 * y + 1) * sign;
+      Narrow(w[i] + bias[i], stepX[i], lo, hi);
+    }
+    if (lo >= hi) continue;
+    uint32_t* row = t.pixels + y * t.pitch + x0;
+    if (uniform) {
+      SolidSpan(row, lo, hi, colors[0], blend);
+      continue;
+    }
+    // Channel values at the span's first pixel, then a constant step; the
+    // small lift keeps exact whole values from truncating one below.
+    double v[4];
+    for (int k = 0; k < 4; ++k)
+      v[k] = (static_cast<double>(w[0] + stepX[0] * lo) * c[0].v[k] + static_cast<double>(w[1] + stepX[1] * lo) * c[1].v[k] +
+              static_cast<double>(w[2] + stepX[2] * lo) * c[2].v[k]) /
+                 static_cast<double>(area) +
+             1e-6;
+    for (int64_t x = lo; x < hi; ++x) {
+      auto ch = [&](int k) { return static_cast<uint32_t>(std::clamp(v[k], 0.0, 255.0)); };
+      uint32_t px = (ch(0) << 24) | (ch(1) << 16) | (ch(2) << 8) | ch(3);
+      row[x] = blend ? Over(row[x], px) : px;
+      for (int k = 0; k < 4; ++k) v[k] += perX[k];
+    }
+  }
+}
+
+}  // namespace eng::render_detail
