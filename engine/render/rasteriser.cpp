@@ -51,11 +51,20 @@ inline uint32_t Over(uint32_t d, uint32_t s) {
 }
 
 void SolidSpan(uint32_t* row, int64_t from, int64_t to, uint32_t color, bool blend) {
-  if (!blend) {
+  uint32_t a = color >> 24;
+  if (!blend || a == 255) {
     std::fill(row + from, row + to, color);
     return;
   }
-  for (int64_t x = from; x < to; ++x) row[x] = Over(row[x], color);
+  if (a == 0) return;
+  // Over() with the source fixed, written without branches so it vectorises.
+  const uint32_t srb = color & 0xff00ffu, sg = color & 0xff00u, keep = a ^ 0xffu;
+  for (int64_t x = from; x < to; ++x) {
+    uint32_t d = row[x], rb = d & 0xff00ffu, g = d & 0xff00u;
+    rb = (rb + ((srb - rb) * a >> 8)) & 0xff00ffu;
+    g = (g + ((sg - g) * a >> 8)) & 0xff00u;
+    row[x] = rb | g | ((a + ((d >> 24) * keep >> 8)) << 24);
+  }
 }
 
 struct Channels {
@@ -65,6 +74,28 @@ struct Channels {
 Channels Split(uint32_t c) {
   return {{static_cast<double>(c >> 24), static_cast<double>((c >> 16) & 0xff), static_cast<double>((c >> 8) & 0xff),
            static_cast<double>(c & 0xff)}};
+}
+
+// A span whose channels (a, r, g, b) run linearly from x = from to x = to - 1;
+// `at(k, x)` is channel k's exact value at x. Stepped in 16.16 fixed point
+// between the exact ends, which stays within one level of the exact value
+// at every pixel; the small lift keeps whole values from truncating one below.
+template <class ValueAt>
+void GradientSpan(uint32_t* row, int64_t from, int64_t to, ValueAt at, bool blend) {
+  int32_t v[4], step[4];
+  const int64_t n = to - from;
+  for (int k = 0; k < 4; ++k) {
+    auto fixed = [](double f) { return static_cast<int32_t>(std::clamp(f + 1e-6, 0.0, 255.999) * 65536.0); };
+    int32_t first = fixed(at(k, from)), last = n > 1 ? fixed(at(k, to - 1)) : first;
+    v[k] = first;
+    step[k] = n > 1 ? static_cast<int32_t>((static_cast<int64_t>(last) - first) / (n - 1)) : 0;
+  }
+  for (int64_t x = from; x < to; ++x) {
+    uint32_t px = (static_cast<uint32_t>(v[0] >> 16) << 24) | (static_cast<uint32_t>(v[1] >> 16) << 16) |
+                  (static_cast<uint32_t>(v[2] >> 16) << 8) | static_cast<uint32_t>(v[3] >> 16);
+    row[x] = blend ? Over(row[x], px) : px;
+    for (int k = 0; k < 4; ++k) v[k] += step[k];
+  }
 }
 
 }  // namespace
@@ -96,11 +127,6 @@ void FillTriangle(const PixelTarget& t, ClipBox clip, const RasterVertex& va, co
   const uint32_t colors[3] = {va.argb, vb.argb, vc.argb};
   const bool uniform = colors[0] == colors[1] && colors[1] == colors[2];
   Channels c[3] = {Split(colors[0]), Split(colors[1]), Split(colors[2])};
-  double perX[4];
-  for (int k = 0; k < 4; ++k)
-    perX[k] = (static_cast<double>(stepX[0]) * c[0].v[k] + static_cast<double>(stepX[1]) * c[1].v[k] +
-               static_cast<double>(stepX[2]) * c[2].v[k]) /
-              static_cast<double>(area);
 
   for (int64_t y = y0; y < y1; ++y) {
     int64_t w[3], lo = 0, hi = x1 - x0;
@@ -114,20 +140,11 @@ void FillTriangle(const PixelTarget& t, ClipBox clip, const RasterVertex& va, co
       SolidSpan(row, lo, hi, colors[0], blend);
       continue;
     }
-    // Channel values at the span's first pixel, then a constant step; the
-    // small lift keeps exact whole values from truncating one below.
-    double v[4];
-    for (int k = 0; k < 4; ++k)
-      v[k] = (static_cast<double>(w[0] + stepX[0] * lo) * c[0].v[k] + static_cast<double>(w[1] + stepX[1] * lo) * c[1].v[k] +
-              static_cast<double>(w[2] + stepX[2] * lo) * c[2].v[k]) /
-                 static_cast<double>(area) +
-             1e-6;
-    for (int64_t x = lo; x < hi; ++x) {
-      auto ch = [&](int k) { return static_cast<uint32_t>(std::clamp(v[k], 0.0, 255.0)); };
-      uint32_t px = (ch(0) << 24) | (ch(1) << 16) | (ch(2) << 8) | ch(3);
-      row[x] = blend ? Over(row[x], px) : px;
-      for (int k = 0; k < 4; ++k) v[k] += perX[k];
-    }
+    GradientSpan(row, lo, hi, [&](int k, int64_t x) {
+      return (static_cast<double>(w[0] + stepX[0] * x) * c[0].v[k] + static_cast<double>(w[1] + stepX[1] * x) * c[1].v[k] +
+              static_cast<double>(w[2] + stepX[2] * x) * c[2].v[k]) /
+             static_cast<double>(area);
+    }, blend);
   }
 }
 

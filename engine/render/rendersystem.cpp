@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <map>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/debug.h"
 #include "engine/core/gameobject.h"
 #include "engine/core/transform.h"
+#include "engine/render/blockaverage.h"
 #include "engine/render/camera.h"
 #include "engine/render/painter.h"
 #include "engine/render/pngencode.h"
@@ -224,25 +226,12 @@ void OffscreenTarget::Resolve() const {
   // Box filter over each samples x samples block.
   const SDL_Surface* src = impl_->surface;
   SDL_Surface* dst = impl_->resolved;
-  int n = samples_ * samples_;
-  for (int y = 0; y < height_; ++y) {
-    auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + y * dst->pitch);
-    for (int x = 0; x < width_; ++x) {
-      uint32_t a = 0, r = 0, g = 0, b = 0;
-      for (int sy = 0; sy < samples_; ++sy) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) +
-                                                            (y * samples_ + sy) * src->pitch);
-        for (int sx = 0; sx < samples_; ++sx) {
-          uint32_t p = row[x * samples_ + sx];
-          a += p >> 24;
-          r += (p >> 16) & 0xff;
-          g += (p >> 8) & 0xff;
-          b += p & 0xff;
-        }
-      }
-      auto avg = [n](uint32_t v) { return (v + static_cast<uint32_t>(n) / 2) / static_cast<uint32_t>(n); };
-      out[x] = (avg(a) << 24) | (avg(r) << 16) | (avg(g) << 8) | avg(b);
-    }
+  const auto* in = static_cast<const uint8_t*>(src->pixels);
+  auto* out = static_cast<uint8_t*>(dst->pixels);
+  switch (samples_) {
+    case 2: render_detail::AverageBlocks<2>(in, src->pitch, out, dst->pitch, width_, height_); break;
+    case 3: render_detail::AverageBlocks<3>(in, src->pitch, out, dst->pitch, width_, height_); break;
+    default: render_detail::AverageBlocks<4>(in, src->pitch, out, dst->pitch, width_, height_); break;
   }
 }
 
@@ -275,18 +264,25 @@ Texture OffscreenTarget::ToTexture() const {
 
 namespace {
 
-// The renderer blends onto a clear surface, which leaves colours multiplied
-// by their coverage; a PNG wants them straight.
-SDL_Surface* Unpremultiplied(SDL_Surface* picture) {
-  SDL_Surface* out = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0);
-  if (!out) return nullptr;
-  for (int y = 0; y < out->h; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + y * out->pitch);
-    for (int x = 0; x < out->w; ++x) {
+// The rows a PNG wants, R, G, B(, A) bytes, from the ARGB picture. The
+// renderer blends onto a clear surface, which leaves colours multiplied by
+// their coverage; with alpha kept they are made straight again.
+std::vector<uint8_t> PngRows(const SDL_Surface* picture, bool keepAlpha) {
+  const int w = picture->w, h = picture->h, channels = keepAlpha ? 4 : 3;
+  std::vector<uint8_t> out(static_cast<size_t>(w) * static_cast<size_t>(h) * static_cast<size_t>(channels));
+  uint8_t* o = out.data();
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(picture->pixels) + y * picture->pitch);
+    for (int x = 0; x < w; ++x) {
       uint32_t p = row[x], a = p >> 24;
-      if (a == 0 || a == 255) continue;
-      auto straight = [a](uint32_t c) { return std::min(255u, (c * 255 + a / 2) / a); };
-      row[x] = (a << 24) | (straight((p >> 16) & 0xff) << 16) | (straight((p >> 8) & 0xff) << 8) | straight(p & 0xff);
+      if (keepAlpha && a != 0 && a != 255) {
+        auto straight = [a](uint32_t c) { return std::min(255u, (c * 255 + a / 2) / a); };
+        p = (a << 24) | (straight((p >> 16) & 0xff) << 16) | (straight((p >> 8) & 0xff) << 8) | straight(p & 0xff);
+      }
+      *o++ = static_cast<uint8_t>(p >> 16);
+      *o++ = static_cast<uint8_t>(p >> 8);
+      *o++ = static_cast<uint8_t>(p);
+      if (keepAlpha) *o++ = static_cast<uint8_t>(a);
     }
   }
   return out;
@@ -316,15 +312,9 @@ bool OffscreenTarget::SavePng(const std::string& path, Alpha alpha) const {
   std::error_code ec;
   auto parent = std::filesystem::path(path).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  // PNG wants bytes in R, G, B(, A) order.
-  SDL_Surface* straight = alpha == Alpha::Keep ? Unpremultiplied(picture) : nullptr;
-  SDL_Surface* bytes = SDL_ConvertSurfaceFormat(straight ? straight : picture,
-                                                alpha == Alpha::Keep ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24, 0);
-  if (straight) SDL_FreeSurface(straight);
-  std::string png = bytes ? render_detail::EncodePng(static_cast<const uint8_t*>(bytes->pixels), bytes->w, bytes->h, bytes->pitch,
-                                                     alpha == Alpha::Keep ? 4 : 3)
-                          : std::string();
-  if (bytes) SDL_FreeSurface(bytes);
+  const bool keep = alpha == Alpha::Keep;
+  std::vector<uint8_t> rows = PngRows(picture, keep);
+  std::string png = render_detail::EncodePng(rows.data(), picture->w, picture->h, picture->w * (keep ? 4 : 3), keep ? 4 : 3);
   std::string why = png.empty() ? std::string("the picture could not be encoded") : WriteWhole(path, png);
   if (!why.empty()) {
     Debug::LogError("Screenshot could not be written to " + path + ": " + why);
