@@ -578,6 +578,7 @@ void Painter::SetPixelScale(float s) {
   pixelScale_ = s > 0 ? s : 1;
 }
 SDL_Renderer* Painter::renderer() const { return impl_->renderer; }
+bool Painter::fillsTrianglesItself() const { return impl_->own.pixels != nullptr; }
 
 void Painter::PushTransform(const Affine2& t) {
   transformStack_.push_back(transform_);

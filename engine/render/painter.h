@@ -147,6 +147,9 @@ class Painter {
   void SetPixelScale(float s);
   float pixelScale() const { return pixelScale_; }
   SDL_Renderer* renderer() const;
+  // Whether plain and gradient triangles are written into the target by the
+  // painter itself (cheap enough that big shapes need not be baked).
+  bool fillsTrianglesItself() const;
 
   void SetTransform(const Affine2& t) { transform_ = t; }
   const Affine2& transform() const { return transform_; }

@@ -312,35 +312,62 @@ Texture Rasterise(const std::vector<Mesh>& meshes, Rect local, float ppu, int w,
 
 }  // namespace
 
+namespace {
+
+// How a sprite is baked at a size: its picture's pixels per unit (in
+// quarter-octave steps, so a scale animation re-draws the picture only when
+// it crosses a step; never smaller than needed), size and local area, and
+// the supersampling that smooths it.
+struct BakePlan {
+  int step = 0;
+  float ppu = 1;
+  int w = 0, h = 0;
+  Rect local;
+  int samples = 1;
+};
+
+BakePlan PlanBake(Vector2 size, Vector2 pivot, float pixelsPerUnit) {
+  BakePlan b;
+  b.step = static_cast<int>(std::ceil(std::log2(pixelsPerUnit) * 4 - 1e-4));
+  b.ppu = std::exp2(static_cast<float>(b.step) / 4.0f);
+  Vector2 sz{std::fabs(size.x), std::fabs(size.y)};
+  // Keep pictures within what any renderer takes.
+  float longest = std::max(sz.x, sz.y) * b.ppu;
+  if (longest > 4000) b.ppu *= 4000 / longest;
+  const float pad = 2;  // pixels of soft edge room on each side
+  b.w = static_cast<int>(std::ceil(sz.x * b.ppu + 2 * pad));
+  b.h = static_cast<int>(std::ceil(sz.y * b.ppu + 2 * pad));
+  b.local = {-pivot.x * sz.x - pad / b.ppu, -pivot.y * sz.y - pad / b.ppu, static_cast<float>(b.w) / b.ppu,
+             static_cast<float>(b.h) / b.ppu};
+  // Smoothing by drawing larger and averaging down; big backdrops get less
+  // of it to bound the scratch memory.
+  int64_t px = static_cast<int64_t>(b.w) * b.h;
+  b.samples = px > (4 << 20) ? 1 : (px > (1 << 20) ? 2 : 3);
+  return b;
+}
+
+int64_t Thousandths(float v) { return static_cast<int64_t>(std::llround(static_cast<double>(v) * 1000.0)); }
+
+}  // namespace
+
+int Sprite::BakeSamples(Vector2 size, float pixelsPerUnit) const {
+  if (!data_ || size.x == 0 || size.y == 0 || !(pixelsPerUnit > 0)) return 0;
+  return PlanBake(size, data_->pivot, pixelsPerUnit).samples;
+}
+
 const Sprite::Baked& Sprite::BakedFor(Vector2 size, float pixelsPerUnit) const {
   static const Baked none;
   if (!data_ || size.x == 0 || size.y == 0 || !(pixelsPerUnit > 0)) return none;
-  auto q = [](float v) { return static_cast<int64_t>(std::llround(static_cast<double>(v) * 1000.0)); };
-  // Quarter-octave steps, so a scale animation re-draws the picture only
-  // when it crosses a step; the picture is never smaller than needed.
-  int step = static_cast<int>(std::ceil(std::log2(pixelsPerUnit) * 4 - 1e-4));
-  Data::BakeKey key{q(size.x), q(size.y), step, bakeGeneration};
+  BakePlan plan = PlanBake(size, data_->pivot, pixelsPerUnit);
+  Data::BakeKey key{Thousandths(size.x), Thousandths(size.y), plan.step, bakeGeneration};
   auto& list = data_->baked;
   for (auto it = list.begin(); it != list.end(); ++it)
     if (it->first == key) {
       if (it != list.begin()) list.splice(list.begin(), list, it);
       return list.front().second;
     }
-  float ppu = std::exp2(static_cast<float>(step) / 4.0f);
   Vector2 sz{std::fabs(size.x), std::fabs(size.y)};
-  // Keep pictures within what any renderer takes.
-  float longest = std::max(sz.x, sz.y) * ppu;
-  if (longest > 4000) ppu *= 4000 / longest;
-  const float pad = 2;  // pixels of soft edge room on each side
-  int w = static_cast<int>(std::ceil(sz.x * ppu + 2 * pad));
-  int h = static_cast<int>(std::ceil(sz.y * ppu + 2 * pad));
-  Rect local{-data_->pivot.x * sz.x - pad / ppu, -data_->pivot.y * sz.y - pad / ppu, static_cast<float>(w) / ppu,
-             static_cast<float>(h) / ppu};
-  // Smoothing by drawing larger and averaging down; big backdrops get less
-  // of it to bound the scratch memory.
-  int64_t px = static_cast<int64_t>(w) * h;
-  int ss = px > (4 << 20) ? 1 : (px > (1 << 20) ? 2 : 3);
-  Baked b{Rasterise(MeshesFor(sz), local, ppu, w, h, ss), local};
+  Baked b{Rasterise(MeshesFor(sz), plan.local, plan.ppu, plan.w, plan.h, plan.samples), plan.local};
   list.emplace_front(key, std::move(b));
   if (list.size() > 6) list.pop_back();
   return list.front().second;

@@ -98,6 +98,9 @@ class Sprite {
     Rect rect;
   };
   const Baked& BakedFor(Vector2 size, float pixelsPerUnit) const;
+  // The supersampling BakedFor would smooth that picture with (big pictures
+  // get less); 0 when there is nothing to bake.
+  int BakeSamples(Vector2 size, float pixelsPerUnit) const;
   // Every sprite's baked pictures are made again at their next use (after a
   // change to how pictures are drawn).
   static void ForgetBakedPictures();

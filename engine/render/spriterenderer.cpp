@@ -58,11 +58,16 @@ void SpriteRenderer::Draw(Painter& p, const Camera&) {
   // One smoothed picture per sprite and size: far cheaper to draw than its
   // shapes, and its edges are soft on every renderer.
   float ppu = std::sqrt(std::fabs(p.transform().Determinant())) * p.pixelScale();
-  const Sprite::Baked& b = sprite.BakedFor(s, ppu);
-  if (b.texture.valid()) {
-    Rect r = b.rect;
+  // Where the painter fills shapes itself and the target is supersampled at
+  // least as finely as the bake would be (big backdrops), the shapes drawn
+  // straight in look the same and spare baking, averaging and a scaled copy.
+  bool direct = p.fillsTrianglesItself() && !sprite.texture().valid() &&
+                static_cast<float>(sprite.BakeSamples(s, ppu)) <= p.pixelScale();
+  const Sprite::Baked* b = direct ? nullptr : &sprite.BakedFor(s, ppu);
+  if (b && b->texture.valid()) {
+    Rect r = b->rect;
     Vector2 corners[4] = {{r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}, {r.x, r.y}};
-    p.DrawTextureQuad(b.texture, corners, color);
+    p.DrawTextureQuad(b->texture, corners, color);
   } else {
     for (const Mesh& m : sprite.MeshesFor(s)) p.DrawMesh(m, color);
   }
