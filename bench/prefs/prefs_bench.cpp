@@ -2,11 +2,20 @@
 //  - PlayerPrefs::GetInt of an existing key beside std::unordered_map::find on
 //    the same keys, judged by their ratio (target: at most 3), with a count of
 //    SQLite calls proving that reads never reach the database;
-//  - Save of 50 changed keys, in microseconds (one transaction, synced to disk).
+//  - Save of 50 changed keys, in microseconds (one transaction, synced to disk);
+//  - Save while another process holds the store's write lock: it gives up
+//    after the short busy time-out of a save (tens of milliseconds, never the
+//    2 s an opening may wait), keeps its changes, and the first save after
+//    the lock is gone writes them.
 // `bench_prefs --soak[=N]` also runs the long kill soak (N kills, 1000 unless
 // given): the quick kill test's rounds, many more of them.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -88,6 +97,85 @@ void BM_Save50ChangedKeys(benchmark::State& state) {
   PlayerPrefs::ResetForTesting();
 }
 BENCHMARK(BM_Save50ChangedKeys)->Unit(benchmark::kMicrosecond);
+
+// A child process that holds the store's write lock until Release().
+class OtherCopy {
+ public:
+  explicit OtherCopy(const std::string& db) {
+    int locked[2], release[2];
+    if (pipe(locked) != 0 || pipe(release) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      sqlite3* other = nullptr;
+      char c = 0;
+      bool ok = sqlite3_open(db.c_str(), &other) == SQLITE_OK &&
+                sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+      c = ok ? 'L' : 'F';
+      ssize_t n = write(locked[1], &c, 1);
+      n = read(release[0], &c, 1);
+      (void)n;
+      sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+      sqlite3_close(other);
+      _exit(0);
+    }
+    close(locked[1]);
+    close(release[0]);
+    release_ = release[1];
+    char c = 0;
+    holding_ = read(locked[0], &c, 1) == 1 && c == 'L';
+    close(locked[0]);
+  }
+  ~OtherCopy() { Release(); }
+  bool holding() const { return holding_; }
+  void Release() {
+    if (release_ < 0) return;
+    char c = 'R';
+    ssize_t n = write(release_, &c, 1);
+    (void)n;
+    close(release_);
+    release_ = -1;
+    waitpid(pid_, nullptr, 0);
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int release_ = -1;
+  bool holding_ = false;
+};
+
+void BM_SaveWhileAnotherProcessHoldsTheStore(benchmark::State& state) {
+  prefs_testing::TempDir dir;
+  PlayerPrefs::ResetForTesting();
+  PlayerPrefs::Open(dir.path());
+  PlayerPrefs::SetInt("Stars", 0);
+  PlayerPrefs::Save();
+  OtherCopy other(PlayerPrefs::path());
+  if (!other.holding()) {
+    state.SkipWithError("the other process could not lock the store");
+    return;
+  }
+  double worst = 0;
+  int generation = 0;
+  for (auto _ : state) {
+    PlayerPrefs::SetInt("Stars", ++generation);
+    auto t0 = std::chrono::steady_clock::now();
+    bool saved = PlayerPrefs::Save();
+    worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    if (saved) state.SkipWithError("a save went through a locked store");
+  }
+  other.Release();
+  auto t0 = std::chrono::steady_clock::now();
+  bool saved = PlayerPrefs::Save();
+  double after = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  if (!saved || PlayerPrefs::pendingCount() != 0) state.SkipWithError("the save after the lock did not write the changes");
+  PlayerPrefs::ResetForTesting();
+  PlayerPrefs::Open(dir.path());
+  if (PlayerPrefs::GetInt("Stars") != generation) state.SkipWithError("the kept change is not in the store");
+  state.counters["worst_ms"] = worst;
+  state.counters["save_after_ms"] = after;
+  PlayerPrefs::ResetForTesting();
+}
+BENCHMARK(BM_SaveWhileAnotherProcessHoldsTheStore)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 int g_soakFailures = 0;
 
