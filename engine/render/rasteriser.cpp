@@ -1,7 +1,12 @@
 #include "engine/render/rasteriser.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace eng::render_detail {
 
@@ -50,22 +55,65 @@ inline uint32_t Over(uint32_t d, uint32_t s) {
   return rb | g | (da << 24);
 }
 
-void SolidSpan(uint32_t* row, int64_t from, int64_t to, uint32_t color, bool blend) {
-  uint32_t a = color >> 24;
-  if (!blend || a == 255) {
-    std::fill(row + from, row + to, color);
-    return;
+// Spans of one colour, written or drawn over what is there. Over() with the
+// source fixed is, per byte, (d * keep + add) >> 8 with the same values
+// (colour: d + (s - d) * a / 256 rounded down; alpha: a + d * (255 - a) / 256),
+// which in 16-bit lanes takes four pixels a step.
+class SolidFill {
+ public:
+  SolidFill(uint32_t color, bool blend) : color_(color) {
+    uint32_t a = color >> 24;
+    mode_ = !blend || a == 255 ? Mode::Write : (a == 0 ? Mode::Skip : Mode::Blend);
+    for (int k = 0; k < 4; ++k) {
+      keep_[k] = static_cast<uint16_t>(k == 3 ? 255 - a : 256 - a);
+      add_[k] = static_cast<uint16_t>(k == 3 ? 256 * a : ((color >> (8 * k)) & 0xff) * a);
+    }
+#ifdef __SSE2__
+    auto lanes = [](const uint16_t* v) {
+      return _mm_setr_epi16(static_cast<short>(v[0]), static_cast<short>(v[1]), static_cast<short>(v[2]), static_cast<short>(v[3]),
+                            static_cast<short>(v[0]), static_cast<short>(v[1]), static_cast<short>(v[2]), static_cast<short>(v[3]));
+    };
+    keepLanes_ = lanes(keep_);
+    addLanes_ = lanes(add_);
+#endif
   }
-  if (a == 0) return;
-  // Over() with the source fixed, written without branches so it vectorises.
-  const uint32_t srb = color & 0xff00ffu, sg = color & 0xff00u, keep = a ^ 0xffu;
-  for (int64_t x = from; x < to; ++x) {
-    uint32_t d = row[x], rb = d & 0xff00ffu, g = d & 0xff00u;
-    rb = (rb + ((srb - rb) * a >> 8)) & 0xff00ffu;
-    g = (g + ((sg - g) * a >> 8)) & 0xff00u;
-    row[x] = rb | g | ((a + ((d >> 24) * keep >> 8)) << 24);
+
+  void Span(uint32_t* row, int64_t from, int64_t to) const {
+    if (mode_ == Mode::Write) {
+      std::fill(row + from, row + to, color_);
+    } else if (mode_ == Mode::Blend) {
+      if constexpr (std::endian::native == std::endian::little) {
+        BlendBytes(reinterpret_cast<uint8_t*>(row + from), (to - from) * 4);
+      } else {
+        for (int64_t x = from; x < to; ++x) row[x] = Over(row[x], color_);
+      }
+    }
   }
-}
+
+ private:
+  void BlendBytes(uint8_t* bytes, int64_t n) const {
+    int64_t i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+      __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+      __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keepLanes_), addLanes_), 8);
+      __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keepLanes_), addLanes_), 8);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; i += 4)
+      for (int j = 0; j < 4; ++j) bytes[i + j] = static_cast<uint8_t>((bytes[i + j] * keep_[j] + add_[j]) >> 8);
+  }
+
+  enum class Mode : uint8_t { Write, Blend, Skip };
+  uint32_t color_;
+  Mode mode_;
+  uint16_t keep_[4], add_[4];
+#ifdef __SSE2__
+  __m128i keepLanes_, addLanes_;
+#endif
+};
 
 struct Channels {
   double v[4];  // a, r, g, b
@@ -90,9 +138,30 @@ void GradientSpan(uint32_t* row, int64_t from, int64_t to, ValueAt at, bool blen
     v[k] = first;
     step[k] = n > 1 ? static_cast<int32_t>((static_cast<int64_t>(last) - first) / (n - 1)) : 0;
   }
+  auto pixel = [&] {
+    return (static_cast<uint32_t>(v[0] >> 16) << 24) | (static_cast<uint32_t>(v[1] >> 16) << 16) |
+           (static_cast<uint32_t>(v[2] >> 16) << 8) | static_cast<uint32_t>(v[3] >> 16);
+  };
+  // Vertical gradients are one colour along a row.
+  if ((step[0] | step[1] | step[2] | step[3]) == 0) {
+    SolidFill(pixel(), blend).Span(row, from, to);
+    return;
+  }
+#ifdef __SSE2__
+  if (!blend) {
+    // The four channels side by side in one register, lowest byte (blue) first.
+    __m128i value = _mm_setr_epi32(v[3], v[2], v[1], v[0]), delta = _mm_setr_epi32(step[3], step[2], step[1], step[0]);
+    for (int64_t x = from; x < to; ++x) {
+      __m128i q = _mm_srai_epi32(value, 16);
+      q = _mm_packs_epi32(q, q);
+      row[x] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(q, q)));
+      value = _mm_add_epi32(value, delta);
+    }
+    return;
+  }
+#endif
   for (int64_t x = from; x < to; ++x) {
-    uint32_t px = (static_cast<uint32_t>(v[0] >> 16) << 24) | (static_cast<uint32_t>(v[1] >> 16) << 16) |
-                  (static_cast<uint32_t>(v[2] >> 16) << 8) | static_cast<uint32_t>(v[3] >> 16);
+    uint32_t px = pixel();
     row[x] = blend ? Over(row[x], px) : px;
     for (int k = 0; k < 4; ++k) v[k] += step[k];
   }
@@ -119,25 +188,29 @@ void FillTriangle(const PixelTarget& t, ClipBox clip, const RasterVertex& va, co
   // times the area.
   const Corner* from[3] = {&d[1], &d[2], &d[0]};
   const Corner* to[3] = {&d[2], &d[0], &d[1]};
-  int64_t stepX[3], bias[3];
+  int64_t stepX[3], stepY[3], bias[3], rowStart[3];
   for (int i = 0; i < 3; ++i) {
     stepX[i] = (from[i]->y - to[i]->y) * 2 * sign;
+    stepY[i] = (to[i]->x - from[i]->x) * 2 * sign;
     bias[i] = TopLeft(*from[i], *to[i], clockwise) ? 0 : -1;
+    rowStart[i] = Cross(*from[i], *to[i], 2 * x0 + 1, 2 * y0 + 1) * sign;
   }
   const uint32_t colors[3] = {va.argb, vb.argb, vc.argb};
   const bool uniform = colors[0] == colors[1] && colors[1] == colors[2];
   Channels c[3] = {Split(colors[0]), Split(colors[1]), Split(colors[2])};
+  const SolidFill solid(colors[0], blend);
 
   for (int64_t y = y0; y < y1; ++y) {
     int64_t w[3], lo = 0, hi = x1 - x0;
     for (int i = 0; i < 3; ++i) {
-      w[i] = Cross(*from[i], *to[i], 2 * x0 + 1, 2 * y + 1) * sign;
+      w[i] = rowStart[i];
+      rowStart[i] += stepY[i];
       Narrow(w[i] + bias[i], stepX[i], lo, hi);
     }
     if (lo >= hi) continue;
     uint32_t* row = t.pixels + y * t.pitch + x0;
     if (uniform) {
-      SolidSpan(row, lo, hi, colors[0], blend);
+      solid.Span(row, lo, hi);
       continue;
     }
     GradientSpan(row, lo, hi, [&](int k, int64_t x) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -177,7 +178,23 @@ void RenderSystem::Render() {
 
 // ---- offscreen --------------------------------------------------------------------
 
+namespace {
+
+// A clear ARGB surface over memory of our own: calloc hands big blocks over
+// as fresh zero pages, where SDL would clear every byte of its own.
+struct ZeroedSurface {
+  std::unique_ptr<void, decltype(&std::free)> memory{nullptr, &std::free};
+  SDL_Surface* Make(int w, int h) {
+    memory.reset(std::calloc(static_cast<size_t>(w) * static_cast<size_t>(h), 4));
+    if (!memory) return nullptr;
+    return SDL_CreateRGBSurfaceWithFormatFrom(memory.get(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+  }
+};
+
+}  // namespace
+
 struct OffscreenTarget::Impl {
+  ZeroedSurface surfaceMemory, resolvedMemory;  // freed after the surfaces (declared first)
   SDL_Surface* surface = nullptr;   // what the renderer draws into
   SDL_Surface* resolved = nullptr;  // averaged down when supersampling
   SDL_Renderer* renderer = nullptr;
@@ -187,9 +204,8 @@ struct OffscreenTarget::Impl {
 
 OffscreenTarget::OffscreenTarget(int width, int height, int supersample)
     : impl_(new Impl), width_(std::max(1, width)), height_(std::max(1, height)), samples_(std::clamp(supersample, 1, 4)) {
-  impl_->surface =
-      SDL_CreateRGBSurfaceWithFormat(0, width_ * samples_, height_ * samples_, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (samples_ > 1) impl_->resolved = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+  impl_->surface = impl_->surfaceMemory.Make(width_ * samples_, height_ * samples_);
+  if (samples_ > 1) impl_->resolved = impl_->resolvedMemory.Make(width_, height_);
   if (!impl_->surface) {
     Debug::LogError(std::string("Offscreen picture could not be made: ") + SDL_GetError());
     return;
