@@ -201,7 +201,8 @@ int VerifyTool(const ToolOptions& o, std::ostream& out, std::ostream& err) {
       if (!c.stable) out << " - unstable: " << c.unstable;
       if (c.narrowShot >= 0)
         out << " - shot " << c.narrowShot + 1 << " loses turned " << kWindowProbe << "\u00b0: its aim window is below " << 2 * kWindowProbe << "\u00b0";
-      if (c.passed() && c.outcome.shots == 0) out << " - WARNING: won before any shot was fired";
+      // Rockets and grenades of the player's own stock cost no level shot.
+      if (c.passed() && c.outcome.shots == 0 && c.solutionShots == 0) out << " - WARNING: won before any shot was fired";
       char secs[32];
       std::snprintf(secs, sizeof secs, "%.2f", c.seconds);
       out << " (" << secs << " s)" << std::endl;

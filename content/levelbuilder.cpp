@@ -15,6 +15,8 @@
 #include "engine/reflection/typeregistry.h"
 #include "engine/render/spriterenderer.h"
 #include "game/level/physicslayers.h"
+#include "game/weapons/bazooka.h"
+#include "game/weapons/thrownade.h"
 
 using namespace eng;
 
@@ -34,6 +36,17 @@ void ApplyParam(GameObject* prop, const std::string& key, const Value& value) {
   Debug::LogWarning("Level prop " + prop->name() + " has no " + key.substr(0, dot));
 }
 
+// The level's own rockets and grenades, set before the weapons wake, so they
+// count them in from the start.
+void GiveStock(GameObject* player, int rockets, int grenades) {
+  Transform* arm = player->transform()->Find("ArmWithGun");
+  if (!arm) return;
+  if (Transform* gun = arm->Find("Gun (1)"))
+    if (auto* bazooka = gun->gameObject()->GetComponent<Bazooka>()) bazooka->levelAmmo = rockets;
+  if (Transform* nade = arm->Find("Nade"))
+    if (auto* thrower = nade->gameObject()->GetComponent<ThrowNade>()) thrower->levelNades = grenades;
+}
+
 }  // namespace
 
 GameObject* BuildLevel(const levelfile::LevelData& d) {
@@ -45,6 +58,7 @@ GameObject* BuildLevel(const levelfile::LevelData& d) {
   info->theme = d.theme;
   info->shots = d.shots;
   info->solution = d.solution;
+  info->solutionWeapons = d.solutionWeapons;
   info->player = d.player;
   Transform* t = root->transform();
 
@@ -99,7 +113,8 @@ GameObject* BuildLevel(const levelfile::LevelData& d) {
     }
   }
   // The shooter last, so it is drawn over the walls it stands by.
-  BuildPlayer(t, d.player, d.playerFacingLeft, d.mode == GameMode::Nade);
+  GameObject* player = BuildPlayer(t, d.player, d.playerFacingLeft, d.mode == GameMode::Nade);
+  GiveStock(player, d.givenRockets, d.givenGrenades);
   return root;
 }
 

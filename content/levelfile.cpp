@@ -1,6 +1,7 @@
 #include "content/levelfile.h"
 #include "content/levellimits.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -213,6 +214,8 @@ void ReadPlayer(Reader& r, const json& root, LevelData& d) {
   if (r.Text(p, "facing", "player.facing", facing, false) && facing != "left" && facing != "right")
     r.Fail("player.facing", "must be \"left\" or \"right\"");
   d.playerFacingLeft = facing == "left";
+  r.Integer(p, "rockets", "player.rockets", d.givenRockets, false, 0, kMaxGivenStock);
+  r.Integer(p, "grenades", "player.grenades", d.givenGrenades, false, 0, kMaxGivenStock);
 }
 
 void ReadFireArea(Reader& r, const json& root, LevelData& d) {
@@ -391,7 +394,7 @@ void ReadSolution(Reader& r, const json& root, LevelData& d) {
   r.Each(root, "solution", kMaxShots, [&](const json& v, const std::string& f) {
     eng::Vector2 p;
     if (!v.is_object() || !v.contains("aim")) {
-      if (r.Point(v, f, p)) d.solution.push_back(p);
+      if (r.Point(v, f, p)) d.solution.push_back(p), d.solutionWeapons.push_back(0);
       return;
     }
     if (!r.Point(v["aim"], f + ".aim", p)) return;
@@ -402,12 +405,15 @@ void ReadSolution(Reader& r, const json& root, LevelData& d) {
     float hold = 0;
     if (!r.Number(v, "hold", f + ".hold", hold, false, 0, 60)) return;
     d.solution.push_back(p);
+    d.solutionWeapons.push_back(v.contains("weapon") ? *WeaponIndex(v["weapon"]) : 0);
   });
   if (!r.fault && static_cast<int>(d.solution.size()) > d.shots) r.Fail("solution", "has more shots than the level allows");
 }
 
 void CheckEnemies(Reader& r, const json&, LevelData& d) {
-  if (!r.fault && d.enemies.empty()) r.Fail("enemies", "a level needs at least one enemy");
+  // A spawner's enemy comes as the level starts, when there is no other.
+  bool spawner = std::any_of(d.props.begin(), d.props.end(), [](const Prop& p) { return p.templateName == "Spawner"; });
+  if (!r.fault && d.enemies.empty() && !spawner) r.Fail("enemies", "a level needs at least one enemy or a Spawner");
 }
 
 void CheckLevelLimits(Reader& r, const json&, LevelData& d) {

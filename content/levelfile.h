@@ -20,6 +20,7 @@ namespace levelfile {
 inline constexpr int kFormat = 1;
 inline constexpr float kMaxCoordinate = 1000;  // world units from the origin
 inline constexpr int kMaxShots = 10;
+inline constexpr int kMaxGivenStock = 10;  // rockets or grenades a level gives
 inline constexpr int kMaxPolygonPoints = 32;
 inline constexpr int kMaxTilePaths = 32;
 inline constexpr int kMaxTilePathPoints = 256;
@@ -79,6 +80,9 @@ struct LevelData {
   std::string theme = "city";  // the chapter's, unless the file names one
   eng::Vector2 player;
   bool playerFacingLeft = false;
+  // Rockets and grenades the level gives the player for each try, on top of
+  // the stock the player has bought.
+  int givenRockets = 0, givenGrenades = 0;
   // The fireable area; the whole view when the file gives none.
   eng::Vector2 fireCenter{0, 0};
   eng::Vector2 fireSize{28.5f, 16};
@@ -89,6 +93,7 @@ struct LevelData {
   std::vector<Prop> props;
   // The aim point (world units) of each shot of a known win.
   std::vector<eng::Vector2> solution;
+  std::vector<int> solutionWeapons;  // of each shot: 0 the first weapon, 1 the bazooka, 2 the grenades
   // What is odd but allowed ("theme: ... is used instead of its chapter's ...").
   std::vector<std::string> warnings;
 };

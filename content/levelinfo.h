@@ -16,5 +16,6 @@ class LevelInfo : public eng::Behaviour {
   std::string theme;
   int32_t shots = 0;
   std::vector<eng::Vector2> solution;
+  std::vector<int32_t> solutionWeapons;  // of each shot: 0 the first weapon, 1 the bazooka, 2 the grenades
   eng::Vector2 player;  // feet of the shooter
 };

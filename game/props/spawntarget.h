@@ -5,7 +5,8 @@
 #include "engine/core/transform.h"
 
 // Creates a new enemy whenever the scene holds no object tagged "Enemy"
-// (body parts and the dead count), at most once per delay.
+// (body parts and the dead count), at most once per delay. The level in
+// play counts the new enemy toward its win.
 class SpawnTarget : public eng::Behaviour {
   ENG_COMPONENT(SpawnTarget)
 

@@ -18,7 +18,7 @@
 using eng::PlayerPrefs;
 
 void Bazooka::Awake() {
-  currentAmmo = PlayerPrefs::HasKey(AmmoKey) ? PlayerPrefs::GetInt(AmmoKey) : 0;
+  currentAmmo = (PlayerPrefs::HasKey(AmmoKey) ? PlayerPrefs::GetInt(AmmoKey) : 0) + levelAmmo;
   UpdateAmmoText();
   changeWeapon = eng::FindObjectOfType<ChangeWeapon>();
   eng::Debug::Log(eng::ToText(currentAmmo));
@@ -34,6 +34,7 @@ void Bazooka::Update() {
   if (!gm || !gm->RaycastForCanFire() || currentAmmo < 1) return;
   Fire();
   currentAmmo -= 1;
+  if (levelAmmo > 0) levelAmmo -= 1;
   SaveAmmo();
   UpdateAmmoText();
   if (currentAmmo == 0) canShoot = false;
@@ -57,7 +58,7 @@ eng::Routine Bazooka::Rearm() {
 }
 
 void Bazooka::SaveAmmo() {
-  PlayerPrefs::SetInt(AmmoKey, currentAmmo);
+  PlayerPrefs::SetInt(AmmoKey, currentAmmo - levelAmmo);
   PlayerPrefs::Save();
 }
 
@@ -68,7 +69,7 @@ void Bazooka::SetAmmoText(eng::Text* text) {
 
 void Bazooka::UpdateAmmoText() {
   if (!ammoText) return;
-  currentAmmo = PlayerPrefs::GetInt(AmmoKey, 0);
+  currentAmmo = PlayerPrefs::GetInt(AmmoKey, 0) + levelAmmo;
   ammoText->SetText(eng::ToText(currentAmmo));
 }
 
@@ -90,6 +91,7 @@ void Bazooka::Reward(int ammo) {
 ENG_REGISTER(Game, "", Bazooka, eng::Behaviour) {
   t.Field("currentAmmo", &Bazooka::currentAmmo)
       .Field("canShoot", &Bazooka::canShoot)
+      .Field("levelAmmo", &Bazooka::levelAmmo)
       .Field("maxAmmo", &Bazooka::maxAmmo)
       .Field("shootDelay", &Bazooka::shootDelay)
       .Method("UpdateAmmoText", &Bazooka::UpdateAmmoText);

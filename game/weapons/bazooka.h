@@ -29,7 +29,10 @@ class Bazooka : public eng::Behaviour {
   int32_t maxAmmo = 9999;
   eng::Ref<eng::Text> ammoText;
   eng::Ref<ChangeWeapon> changeWeapon;
-  int32_t currentAmmo = 0;
+  int32_t currentAmmo = 0;  // every rocket it can fire, the level's included
+  // Of those, the rockets the level gives for this try: fired first and
+  // never saved, so a level's gift cannot be carried off to other levels.
+  int32_t levelAmmo = 0;
   bool canShoot = true;
 
   void Awake() override;
@@ -39,8 +42,8 @@ class Bazooka : public eng::Behaviour {
   void SetAmmoText(eng::Text* text);
   // Asks for a rewarded video; when it is watched, `ammo` rockets are added.
   void AddAmmo(int ammo);
-  // Shows the stored stock on the label (reloading it first); nothing
-  // without a label.
+  // Shows the stored stock and the level's rockets on the label (reloading
+  // the stock first); nothing without a label.
   void UpdateAmmoText();
 
  private:

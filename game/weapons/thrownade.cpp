@@ -12,7 +12,7 @@
 using eng::PlayerPrefs;
 
 void ThrowNade::Awake() {
-  currentNadeNumber = PlayerPrefs::HasKey(NadeKey) ? PlayerPrefs::GetInt(NadeKey) : 0;
+  currentNadeNumber = (PlayerPrefs::HasKey(NadeKey) ? PlayerPrefs::GetInt(NadeKey) : 0) + levelNades;
   UpdateNadeNumberText();
   changeWeapon = eng::FindObjectOfType<ChangeWeapon>();
 }
@@ -27,6 +27,7 @@ void ThrowNade::Update() {
     Throw();
     if (changeWeapon && changeWeapon->currentWeaponIndex == 2) changeWeapon->SwitchToFirstWeapon();
     currentNadeNumber -= 1;
+    if (levelNades > 0) levelNades -= 1;
     UpdateNadeNumberText();
     SaveNades();
     if (currentNadeNumber == 0) canThrow = false;
@@ -34,7 +35,7 @@ void ThrowNade::Update() {
 }
 
 void ThrowNade::SaveNades() {
-  PlayerPrefs::SetInt(NadeKey, currentNadeNumber);
+  PlayerPrefs::SetInt(NadeKey, currentNadeNumber - levelNades);
   PlayerPrefs::Save();
 }
 
@@ -64,6 +65,7 @@ void ThrowNade::Reward(int ammo) {
 
 ENG_REGISTER(Game, "", ThrowNade, NadeThrower) {
   t.Field("currentNadeNumber", &ThrowNade::currentNadeNumber)
+      .Field("levelNades", &ThrowNade::levelNades)
       .Field("maxAmmo", &ThrowNade::maxAmmo)
       .Method("UpdateNadeNumberText", &ThrowNade::UpdateNadeNumberText);
 }

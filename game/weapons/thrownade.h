@@ -18,7 +18,10 @@ class ThrowNade : public NadeThrower {
   int32_t maxAmmo = 9999;
   eng::Ref<eng::Text> nadeText;
   eng::Ref<ChangeWeapon> changeWeapon;
-  int32_t currentNadeNumber = 0;
+  int32_t currentNadeNumber = 0;  // every grenade it can throw, the level's included
+  // Of those, the grenades the level gives for this try: thrown first and
+  // never saved.
+  int32_t levelNades = 0;
 
   void Awake() override;
   void OnEnable() override;

@@ -126,7 +126,7 @@ TEST(AppRun, BadFlagsAndInformationFlags) {
   } refused[] = {
       {"--mode Classic --level 49", "there is no Classic level 49: Classic has levels 1–"},
       {"--mode Classic --level 4294967297", "there is no Classic level 2147483647: Classic has levels 1–"},
-      {"--mode FriendlyFire --level 9", "there is no FriendlyFire level 9"},
+      {"--mode FriendlyFire --level 10", "there is no FriendlyFire level 10"},
       {"--mode Nade --level 33", "there is no Nade level 33"},
   };
   TempDir t;

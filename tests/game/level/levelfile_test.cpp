@@ -17,9 +17,11 @@
 #include "game/level/hostages.h"
 #include "game/level/hostageschild.h"
 #include "game/level/physicslayers.h"
+#include "game/weapons/bazooka.h"
 #include "game/weapons/changeweapon.h"
 #include "game/weapons/laser.h"
 #include "game/weapons/pointtowardmouse.h"
+#include "game/weapons/thrownade.h"
 #include "game/weapons/weapon.h"
 
 namespace {
@@ -149,7 +151,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"UnknownBoxTag", With(R"(, "boxes": [{"tag": "Crate", "x": 0, "y": 0}])"), "boxes[0].tag"},
         BadCase{"DuplicateId", With(R"(, "boxes": [{"id": "e1", "tag": "Box", "x": 0, "y": 0}])"), "\"e1\" is used twice"},
         BadCase{"ZeroSizedWall", With(R"(, "walls": [{"x": 0, "y": 0, "w": 0, "h": 1}])"), "walls[0].w"},
-        BadCase{"NoEnemies", R"({"shots": 2, "player": {"x": 0, "y": 0}})", "enemies: a level needs at least one enemy"},
+        BadCase{"NoEnemies", R"({"shots": 2, "player": {"x": 0, "y": 0}})",
+                "enemies: a level needs at least one enemy or a Spawner"},
+        BadCase{"ElevenGivenRockets", R"({"shots": 2, "player": {"x": 0, "y": 0, "rockets": 11}, "enemies": [{"x": 5, "y": 0}]})",
+                "player.rockets: must be from 0 to 10"},
+        BadCase{"NegativeGivenGrenades",
+                R"({"shots": 2, "player": {"x": 0, "y": 0, "grenades": -1}, "enemies": [{"x": 5, "y": 0}]})",
+                "player.grenades: must be from 0 to 10"},
         BadCase{"UnknownTheme", With(R"(, "theme": "moon")"), "theme: \"moon\" is not a known theme"},
         BadCase{"SolutionLongerThanShots", With(R"(, "solution": [[1, 1], [2, 2], [3, 3]])"), "solution: has more shots"},
         BadCase{"SolutionUnknownWeapon", With(R"(, "solution": [{"aim": [1, 1], "weapon": "laser"}])"),
@@ -316,7 +324,7 @@ TEST(LevelFileBuild, EveryKindOfObjectIsBuiltAsTheFileSays) {
   RegisterTestProp();
   std::string error;
   auto data = levelfile::Parse(R"({
-    "shots": 4, "theme": "graveyard", "player": {"x": -9, "y": -6, "facing": "right"},
+    "shots": 4, "theme": "graveyard", "player": {"x": -9, "y": -6, "facing": "right", "rockets": 2, "grenades": 10},
     "fireArea": {"x": -8, "y": 0, "w": 12, "h": 16},
     "walls": [{"id": "floor", "x": 0, "y": -7, "w": 28, "h": 2, "look": "ground"},
               {"id": "ramp", "x": 3, "y": -6, "points": [[0, 0], [2, 0], [2, 1.5]], "look": "metal"}],
@@ -374,8 +382,12 @@ TEST(LevelFileBuild, EveryKindOfObjectIsBuiltAsTheFileSays) {
   ASSERT_TRUE(changer);
   EXPECT_EQ(changer->totalWeapon, 3);
   EXPECT_EQ(arm->GetChild(0)->name(), "Gun");
-  EXPECT_TRUE(player->transform()->Find("ArmWithGun/Gun (1)"));
-  EXPECT_TRUE(player->transform()->Find("ArmWithGun/Nade"));
+  auto* bazooka = player->transform()->Find("ArmWithGun/Gun (1)");
+  ASSERT_TRUE(bazooka);
+  EXPECT_EQ(bazooka->gameObject()->GetComponent<Bazooka>()->currentAmmo, 2) << "the level's rockets";
+  auto* thrower = player->transform()->Find("ArmWithGun/Nade");
+  ASSERT_TRUE(thrower);
+  EXPECT_EQ(thrower->gameObject()->GetComponent<ThrowNade>()->currentNadeNumber, 10) << "and grenades";
   auto* weapon = arm->GetChild(0)->gameObject()->GetComponent<Weapon>();
   ASSERT_TRUE(weapon);
   EXPECT_TRUE(weapon->laser);

@@ -19,6 +19,7 @@
 #include "game/level/levelads.h"
 #include "game/level/levelmanager.h"
 #include "game/weapons/bullet.h"
+#include "game/weapons/changeweapon.h"
 #include "game/weapons/nade.h"
 #include "game/weapons/rocket.h"
 #include "game/weapons/inputmanager.h"
@@ -107,10 +108,16 @@ class Play {
   }
 
   // Plays the stored solution; true when the level is won within its shots.
+  // Each shot with its weapon, picked as the HUD's buttons pick it.
   bool PlaySolution() {
-    for (auto aim : info()->solution) {
+    const LevelInfo& level = *info();
+    for (size_t i = 0; i < level.solution.size(); ++i) {
       if (gm()->hasWon || gm()->hasLost) break;
-      Shoot(aim);
+      int weapon = i < level.solutionWeapons.size() ? level.solutionWeapons[i] : 0;
+      auto* arm = eng::FindObjectOfType<ChangeWeapon>();
+      if (arm && weapon == 1) arm->SwitchToGun2();
+      if (arm && weapon == 2) arm->SwitchToNade();
+      Shoot(level.solution[i]);
     }
     Settle();
     return gm()->hasWon;

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "engine/render/screen.h"
 #include "engine/ui/button.h"
+#include "engine/ui/eventsystem.h"
+#include "engine/ui/text.h"
 #include "game/weapons/bazooka.h"
 #include "game/weapons/changeweapon.h"
 #include "game/weapons/rocket.h"
@@ -94,6 +99,67 @@ TEST(Bazooka, ARocketFromTheRealPlayerExplodesAndIsNotALevelShot) {
   EXPECT_EQ(a.Arm()->currentWeaponIndex, 0);
   a.Settle();
   EXPECT_TRUE(a.gm()->hasWon) << "the blast caught the enemy";
+}
+
+// A screen point where a press reaches `target`, by the event system's own
+// hit test: what a player's finger on it would do.
+std::optional<eng::Vector2> PointOn(const eng::GameObject* target) {
+  for (int y = 5; y < eng::Screen::height(); y += 10)
+    for (int x = 5; x < eng::Screen::width(); x += 10) {
+      eng::Vector2 p{static_cast<float>(x), static_cast<float>(y)};
+      eng::GameObject* hit = eng::EventSystem::current()->RaycastScreenPoint(p);
+      for (eng::Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent())
+        if (t->gameObject() == target) return p;
+    }
+  return std::nullopt;
+}
+
+// A level that gives a rocket: the HUD counts it, a tap on the HUD's
+// bazooka button and a release at the stored aim fire it, and it wins the
+// level without costing a shot or touching the player's own stock.
+TEST(LevelGivenRockets, TheHudButtonFiresTheLevelsRocket) {
+  shipped::Play p;
+  ASSERT_TRUE(p.Open(GameMode::FriendlyFire, 9));
+  auto* counter = eng::GameObject::Find("SwitchBazookaButton")->transform()->Find("AmmoText")->gameObject();
+  ASSERT_TRUE(counter);
+  EXPECT_EQ(counter->GetComponent<eng::Text>()->text(), "1");
+  auto* button = eng::GameObject::Find("SwitchBazookaButton");
+  ASSERT_TRUE(button);
+  std::optional<eng::Vector2> tap = PointOn(button);
+  ASSERT_TRUE(tap) << "nothing covers the bazooka button";
+  p.h.Click(*tap);
+  p.h.Step();
+  auto* arm = eng::GameObject::FindWithTag("ArmWithGun")->GetComponent<ChangeWeapon>();
+  EXPECT_EQ(arm->currentWeaponIndex, 1);
+
+  ASSERT_EQ(p.info()->solution.size(), 1u);
+  eng::Vector2 aim = p.info()->solution[0];
+  p.h.PointerDown(p.Screen(aim));
+  p.h.Step(3);
+  p.h.PointerUp(p.Screen(aim));
+  p.h.Step(2);
+  EXPECT_EQ(eng::FindObjectsOfType<Rocket>().size(), 1u);
+  EXPECT_EQ(counter->GetComponent<eng::Text>()->text(), "0");
+  EXPECT_EQ(arm->currentWeaponIndex, 0);
+  p.Settle();
+  EXPECT_TRUE(p.gm()->hasWon);
+  EXPECT_EQ(p.gm()->useNumberOfShoot, 0);
+  EXPECT_EQ(eng::PlayerPrefs::GetInt(Bazooka::AmmoKey, 0), 0) << "the level's rocket is not the player's to keep";
+}
+
+// The level's one enemy comes out of a spawner as the level starts; it
+// counts like the file's own, so spending every shot without hitting it
+// loses (counted only at the start, it would have been a free win).
+TEST(Spawner, ItsEnemyStandsBetweenThePlayerAndTheWin) {
+  shipped::Play p;
+  ASSERT_TRUE(p.Open(GameMode::FriendlyFire, 9));
+  EXPECT_EQ(eng::FindObjectsOfType<Enemy>().size(), 1u);
+  EXPECT_EQ(p.gm()->enemylist.size(), 1u);
+  for (int i = 0; i < p.gm()->maxNumberOfShoot; ++i) p.Shoot({-8, 6});
+  p.h.Advance(4);
+  EXPECT_FALSE(p.gm()->hasWon);
+  EXPECT_TRUE(p.gm()->hasLost);
+  EXPECT_EQ(eng::FindObjectsOfType<Enemy>().size(), 1u) << "one, and no more after it";
 }
 
 }  // namespace

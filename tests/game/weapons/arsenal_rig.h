@@ -23,7 +23,8 @@ struct Arsenal : Range {
   eng::Transform* hand = nullptr;
   eng::Text *ammoLabel = nullptr, *nadeLabel = nullptr;
 
-  Arsenal(int rockets, int nades) {
+  // Stock stored under the keys (-1: none stored), and what the level gives.
+  Arsenal(int rockets, int nades, int levelRockets = 0, int levelNades = 0) {
     if (rockets >= 0) eng::PlayerPrefs::SetInt(Bazooka::AmmoKey, rockets);
     if (nades >= 0) eng::PlayerPrefs::SetInt(ThrowNade::NadeKey, nades);
     eng::Staging staging;
@@ -38,6 +39,7 @@ struct Arsenal : Range {
     bazooka = gun2->AddComponent<Bazooka>();
     bazooka->projectileTemplate = eng::Prefab("Rocket", [] { return MakeRocket(); });
     bazooka->spawnPos = gun2->transform();
+    bazooka->levelAmmo = levelRockets;
 
     auto* nadeGo = eng::GameObject::Create("Nade", arm->transform());
     auto* handGo = eng::GameObject::Create("Hand", nadeGo->transform());
@@ -50,6 +52,7 @@ struct Arsenal : Range {
     thrower->startPosition = hand;
     thrower->throwPoint = hand;
     thrower->nadeTemplate = eng::Prefab("Grenade", [] { return MakeNade(); });
+    thrower->levelNades = levelNades;
 
     auto* labels = eng::GameObject::CreateUI("Labels");
     ammoLabel = eng::GameObject::CreateUI("Ammo", labels->transform())->AddComponent<eng::Text>();

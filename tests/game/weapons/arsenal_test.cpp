@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/ui/button.h"
 #include "game/weapons/addammobtn.h"
 #include "game/weapons/nadeweapon.h"
@@ -120,6 +122,30 @@ INSTANTIATE_TEST_SUITE_P(Table, AimLine,
                          ::testing::Values(LineCase{0, 0}, LineCase{2, 2 * (1 - 7 / std::sqrt(104.0f))},
                                            LineCase{5, 5 * (1 - 7 / std::sqrt(125.0f))}, LineCase{8, 3.5f},
                                            LineCase{20, 3.5f}));
+
+// What a level gives is counted in, fired first and never saved: once it is
+// used up, the player's own stock goes down.
+TEST(LevelStock, IsSpentFirstAndNeverSaved) {
+  Arsenal a(2, 2, 1, 1);
+  Ready(a);
+  a.bazooka->SetAmmoText(a.ammoLabel);
+  a.thrower->SetNadeText(a.nadeLabel);
+  EXPECT_EQ(a.ammoLabel->text(), "3");
+  EXPECT_EQ(a.nadeLabel->text(), "3");
+  for (int stored : {2, 1}) {
+    a.changer->SwitchToGun2();
+    a.Tap({-3, 2});
+    EXPECT_EQ(PlayerPrefs::GetInt(Bazooka::AmmoKey), stored);
+    EXPECT_EQ(a.ammoLabel->text(), std::to_string(stored));
+    a.h.Advance(0.6f);
+    a.changer->SwitchToNade();
+    a.Press({-3, 2 + 4});
+    a.Release({-3, 2 + 4});
+    EXPECT_EQ(PlayerPrefs::GetInt(ThrowNade::NadeKey), stored);
+    EXPECT_EQ(a.nadeLabel->text(), std::to_string(stored));
+  }
+  EXPECT_EQ(a.All<Rocket>().size() + a.All<Nade>().size(), 4u);
+}
 
 TEST(ThrowNade, ThrowsTowardThePointerSpendsAGrenadeAndGoesBackToTheGun) {
   Arsenal a(-1, 2);
