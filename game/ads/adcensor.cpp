@@ -408,9 +408,14 @@ eng::Routine ADCensor::TimeLookup() {
   // keeps it out of its error texts.
   eng::WebRequest req = url.empty() ? eng::WebRequest::Failed(problem) : eng::WebRequest::Get(url, AdSettings::RequestOptions());
   co_await req.SendWebRequest();
-  if (!req.error().empty()) {
-    ELog("Error: " + req.error());
-  } else if (auto body = ReadTime(req.text()); !body) {
+  if (!req.error().empty()) ELog("Error: " + req.error());
+  else TakeTimeAnswer(req.text());
+  req.Dispose();
+}
+
+void ADCensor::TakeTimeAnswer(const std::string& text) {
+  auto body = ReadTime(text);
+  if (!body) {
     eng::Debug::LogWarning("The network-time answer is not a JSON object; no time this round");
   } else if (body->msg != 0) {
     ELog(eng::Concat("北京时间: ", body->msg));
@@ -420,7 +425,6 @@ eng::Routine ADCensor::TimeLookup() {
   } else {
     ELog(eng::Concat("时间api调用频次过快，请间隔一分钟再试: ", body->msg));
   }
-  req.Dispose();
 }
 
 eng::Routine ADCensor::RegionLookup() {
@@ -429,21 +433,22 @@ eng::Routine ADCensor::RegionLookup() {
   std::string url = AdSettings::RegionUrl(&problem);
   eng::WebRequest req = url.empty() ? eng::WebRequest::Failed(problem) : eng::WebRequest::Get(url, AdSettings::RequestOptions());
   co_await req.SendWebRequest();
-  if (req.error().empty()) {
-    auto body = ReadAddress(req.text());
-    if (!body) {
-      eng::Debug::LogError("Failed to get city address: the answer is not a JSON object");
-    } else if (!body->data) {
-      eng::Debug::LogWarning("The region answer has no data; the region stays unknown");
-    } else {
-      ELog("City:" + body->data->city);
-      ELog("Province:" + body->data->province);
-      SetInRestrictArea(Listed(body->data->city) || Listed(body->data->province));
-    }
-  } else {
-    eng::Debug::LogError("Failed to get city address: " + req.error());
-  }
+  if (req.error().empty()) TakeRegionAnswer(req.text());
+  else eng::Debug::LogError("Failed to get city address: " + req.error());
   req.Dispose();
+}
+
+void ADCensor::TakeRegionAnswer(const std::string& text) {
+  auto body = ReadAddress(text);
+  if (!body) {
+    eng::Debug::LogError("Failed to get city address: the answer is not a JSON object");
+  } else if (!body->data) {
+    eng::Debug::LogWarning("The region answer has no data; the region stays unknown");
+  } else {
+    ELog("City:" + body->data->city);
+    ELog("Province:" + body->data->province);
+    SetInRestrictArea(Listed(body->data->city) || Listed(body->data->province));
+  }
 }
 
 void ADCensor::RequestSpecialDay() {

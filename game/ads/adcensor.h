@@ -135,6 +135,10 @@ class ADCensor : public eng::Behaviour {
   static void RequestAdress();
   static void RequestRealTime();
   static void RequestSpecialDay();
+  // What the look-ups do with the body of an answer that arrived (a text
+  // that is not the expected JSON is logged and changes nothing).
+  static void TakeTimeAnswer(const std::string& text);
+  static void TakeRegionAnswer(const std::string& text);
   // One second more on the network stamp; called by name every second.
   void AddTime();
 

@@ -8,10 +8,12 @@
 #include "content/levelfile.h"
 #include "engine/core/debug.h"
 #include "engine/testing/harness.h"
+#include "game/level/physicslayers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool quiet = (eng::Debug::SetEchoToStderr(false), true);
-  (void)quiet;
+  // The game's physics layers, as it sets them at start.
+  static bool ready = (eng::Debug::SetEchoToStderr(false), PhysicsLayers::Install(), true);
+  (void)ready;
   std::string text(reinterpret_cast<const char*>(data), size);
   std::string error;
   auto level = levelfile::Parse(text, "fuzz.json", &error);
