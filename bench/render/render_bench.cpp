@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "bench/render/sample_scene.h"
@@ -10,6 +11,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
+#include "engine/render/painter.h"
 #include "engine/render/rendersystem.h"
 #include "engine/render/sprite.h"
 #include "engine/testing/harness.h"
@@ -36,13 +38,38 @@ void BM_Frame500Sprites20Lines_1080p_Supersampled(benchmark::State& state) { Fra
 // Levels stand mostly upright: turned pictures are the software blitter's slow case.
 void BM_Frame500UprightSprites20Lines_1080p(benchmark::State& state) { FrameOffscreen(state, 1, true); }
 
-void BM_SampleSceneFrame_1080p(benchmark::State& state) {
+void SampleSceneFrame(benchmark::State& state, int supersample, bool ownTriangles) {
   eng::testing::Harness h;
   bench_render::BuildSampleScene();
   bench_render::StepScene(0.15f);
-  eng::OffscreenTarget target(1920, 1080, 1);
-  target.RenderFrame();
-  for (auto _ : state) target.RenderFrame();
+  bool keep = eng::Painter::drawTrianglesDirectly;
+  eng::Painter::drawTrianglesDirectly = ownTriangles;
+  {
+    eng::OffscreenTarget target(1920, 1080, supersample);
+    target.RenderFrame();
+    for (auto _ : state) target.RenderFrame();
+  }
+  eng::Painter::drawTrianglesDirectly = keep;
+}
+
+void BM_SampleSceneFrame_1080p(benchmark::State& state) { SampleSceneFrame(state, 1, true); }
+// What screenshots draw: twice the size, averaged down.
+void BM_SampleSceneFrame_1080p_Supersampled(benchmark::State& state) { SampleSceneFrame(state, 2, true); }
+// The same with every triangle sent through SDL's software renderer.
+void BM_SampleSceneFrame_1080p_Supersampled_SdlTriangles(benchmark::State& state) { SampleSceneFrame(state, 2, false); }
+
+// A whole screenshot: a fresh picture (so big sprites are baked or drawn
+// again), drawn, averaged down, encoded and written.
+void BM_SampleSceneScreenshot_1080p(benchmark::State& state) {
+  eng::testing::Harness h;
+  bench_render::BuildSampleScene();
+  bench_render::StepScene(0.15f);
+  std::string path = std::filesystem::temp_directory_path() / "ricochet_bench_screenshot.png";
+  for (auto _ : state) {
+    eng::Sprite::ForgetBakedPictures();
+    benchmark::DoNotOptimize(eng::RenderToPng(path, 1920, 1080));
+  }
+  std::filesystem::remove(path);
 }
 
 // First use of every stock sprite: tessellating the whole set once.
@@ -67,6 +94,9 @@ BENCHMARK(BM_Frame500Sprites20Lines_1080p)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame500Sprites20Lines_1080p_Supersampled)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame500UprightSprites20Lines_1080p)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SampleSceneFrame_1080p)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SampleSceneFrame_1080p_Supersampled)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SampleSceneFrame_1080p_Supersampled_SdlTriangles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SampleSceneScreenshot_1080p)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildStockSpriteMeshes)->Unit(benchmark::kMillisecond);
 
 int WriteScreens(const std::string& dir) {
