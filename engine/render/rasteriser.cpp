@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -92,18 +93,29 @@ class SolidFill {
 
  private:
   void BlendBytes(uint8_t* bytes, int64_t n) const {
-    int64_t i = 0;
 #ifdef __SSE2__
     const __m128i zero = _mm_setzero_si128();
-    for (; i + 16 <= n; i += 16) {
-      __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+    auto four = [&](__m128i d) {
       __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keepLanes_), addLanes_), 8);
       __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keepLanes_), addLanes_), 8);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + i), _mm_packus_epi16(lo, hi));
+      return _mm_packus_epi16(lo, hi);
+    };
+    int64_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+      auto* p = reinterpret_cast<__m128i*>(bytes + i);
+      _mm_storeu_si128(p, four(_mm_loadu_si128(p)));
     }
-#endif
-    for (; i < n; i += 4)
+    if (i < n) {  // the last one to three pixels, through a copy
+      alignas(16) uint8_t tail[16] = {};
+      std::memcpy(tail, bytes + i, static_cast<size_t>(n - i));
+      auto* p = reinterpret_cast<__m128i*>(tail);
+      _mm_store_si128(p, four(_mm_load_si128(p)));
+      std::memcpy(bytes + i, tail, static_cast<size_t>(n - i));
+    }
+#else
+    for (int64_t i = 0; i < n; i += 4)
       for (int j = 0; j < 4; ++j) bytes[i + j] = static_cast<uint8_t>((bytes[i + j] * keep_[j] + add_[j]) >> 8);
+#endif
   }
 
   enum class Mode : uint8_t { Write, Blend, Skip };
@@ -115,28 +127,20 @@ class SolidFill {
 #endif
 };
 
-struct Channels {
-  double v[4];  // a, r, g, b
-};
+double Channel(uint32_t argb, int k) { return static_cast<double>((argb >> (24 - 8 * k)) & 0xff); }  // a, r, g, b
 
-Channels Split(uint32_t c) {
-  return {{static_cast<double>(c >> 24), static_cast<double>((c >> 16) & 0xff), static_cast<double>((c >> 8) & 0xff),
-           static_cast<double>(c & 0xff)}};
-}
-
-// A span whose channels (a, r, g, b) run linearly from x = from to x = to - 1;
-// `at(k, x)` is channel k's exact value at x. Stepped in 16.16 fixed point
-// between the exact ends, which stays within one level of the exact value
-// at every pixel; the small lift keeps whole values from truncating one below.
-template <class ValueAt>
-void GradientSpan(uint32_t* row, int64_t from, int64_t to, ValueAt at, bool blend) {
+// A span whose channels (a, r, g, b) run linearly from `first` at x = from by
+// `perPixel` a pixel. Stepped in 16.16 fixed point between the exact ends,
+// which stays within one level of the exact value at every pixel; the small
+// lift keeps whole values from truncating one below.
+void GradientSpan(uint32_t* row, int64_t from, int64_t to, const double first[4], const double perPixel[4], bool blend) {
   int32_t v[4], step[4];
   const int64_t n = to - from;
   for (int k = 0; k < 4; ++k) {
     auto fixed = [](double f) { return static_cast<int32_t>(std::clamp(f + 1e-6, 0.0, 255.999) * 65536.0); };
-    int32_t first = fixed(at(k, from)), last = n > 1 ? fixed(at(k, to - 1)) : first;
-    v[k] = first;
-    step[k] = n > 1 ? static_cast<int32_t>((static_cast<int64_t>(last) - first) / (n - 1)) : 0;
+    int32_t start = fixed(first[k]), end = n > 1 ? fixed(first[k] + perPixel[k] * static_cast<double>(n - 1)) : start;
+    v[k] = start;
+    step[k] = n > 1 ? static_cast<int32_t>((static_cast<int64_t>(end) - start) / (n - 1)) : 0;
   }
   auto pixel = [&] {
     return (static_cast<uint32_t>(v[0] >> 16) << 24) | (static_cast<uint32_t>(v[1] >> 16) << 16) |
@@ -197,15 +201,25 @@ void FillTriangle(const PixelTarget& t, ClipBox clip, const RasterVertex& va, co
   }
   const uint32_t colors[3] = {va.argb, vb.argb, vc.argb};
   const bool uniform = colors[0] == colors[1] && colors[1] == colors[2];
-  Channels c[3] = {Split(colors[0]), Split(colors[1]), Split(colors[2])};
   const SolidFill solid(colors[0], blend);
+  // Each channel is a plane over the pixels: its value at (x0, y0) and its
+  // change a pixel right and a row down.
+  double at0[4], perX[4], perY[4];
+  for (int k = 0; k < 4; ++k) {
+    at0[k] = perX[k] = perY[k] = 0;
+    for (int i = 0; i < 3; ++i) {
+      double c = Channel(colors[i], k) / static_cast<double>(area);
+      at0[k] += static_cast<double>(rowStart[i]) * c;
+      perX[k] += static_cast<double>(stepX[i]) * c;
+      perY[k] += static_cast<double>(stepY[i]) * c;
+    }
+  }
 
   for (int64_t y = y0; y < y1; ++y) {
-    int64_t w[3], lo = 0, hi = x1 - x0;
+    int64_t lo = 0, hi = x1 - x0;
     for (int i = 0; i < 3; ++i) {
-      w[i] = rowStart[i];
+      Narrow(rowStart[i] + bias[i], stepX[i], lo, hi);
       rowStart[i] += stepY[i];
-      Narrow(w[i] + bias[i], stepX[i], lo, hi);
     }
     if (lo >= hi) continue;
     uint32_t* row = t.pixels + y * t.pitch + x0;
@@ -213,11 +227,10 @@ void FillTriangle(const PixelTarget& t, ClipBox clip, const RasterVertex& va, co
       solid.Span(row, lo, hi);
       continue;
     }
-    GradientSpan(row, lo, hi, [&](int k, int64_t x) {
-      return (static_cast<double>(w[0] + stepX[0] * x) * c[0].v[k] + static_cast<double>(w[1] + stepX[1] * x) * c[1].v[k] +
-              static_cast<double>(w[2] + stepX[2] * x) * c[2].v[k]) /
-             static_cast<double>(area);
-    }, blend);
+    double first[4];
+    for (int k = 0; k < 4; ++k)
+      first[k] = at0[k] + perX[k] * static_cast<double>(lo) + perY[k] * static_cast<double>(y - y0);
+    GradientSpan(row, lo, hi, first, perX, blend);
   }
 }
 

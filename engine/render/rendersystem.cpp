@@ -21,6 +21,7 @@
 #include "engine/render/pngencode.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
+#include "engine/render/zeroedsurface.h"
 
 namespace eng {
 
@@ -178,23 +179,8 @@ void RenderSystem::Render() {
 
 // ---- offscreen --------------------------------------------------------------------
 
-namespace {
-
-// A clear ARGB surface over memory of our own: calloc hands big blocks over
-// as fresh zero pages, where SDL would clear every byte of its own.
-struct ZeroedSurface {
-  std::unique_ptr<void, decltype(&std::free)> memory{nullptr, &std::free};
-  SDL_Surface* Make(int w, int h) {
-    memory.reset(std::calloc(static_cast<size_t>(w) * static_cast<size_t>(h), 4));
-    if (!memory) return nullptr;
-    return SDL_CreateRGBSurfaceWithFormatFrom(memory.get(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
-  }
-};
-
-}  // namespace
-
 struct OffscreenTarget::Impl {
-  ZeroedSurface surfaceMemory, resolvedMemory;  // freed after the surfaces (declared first)
+  render_detail::ZeroedSurface surfaceMemory, resolvedMemory;  // freed after the surfaces (declared first)
   SDL_Surface* surface = nullptr;   // what the renderer draws into
   SDL_Surface* resolved = nullptr;  // averaged down when supersampling
   SDL_Renderer* renderer = nullptr;

@@ -10,6 +10,7 @@
 #include <list>
 
 #include "engine/core/debug.h"
+#include "engine/render/zeroedsurface.h"
 
 namespace eng {
 
@@ -279,7 +280,8 @@ void AverageDown(const uint8_t* src, int pitch, uint32_t* out, int w, int h) {
 // the picture, then averages down and turns the premultiplied result into a
 // straight-alpha texture.
 Texture Rasterise(const std::vector<Mesh>& meshes, Rect local, float ppu, int w, int h, int ss) {
-  SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, w * ss, h * ss, 32, SDL_PIXELFORMAT_ARGB8888);
+  render_detail::ZeroedSurface memory;
+  SDL_Surface* surf = memory.Make(w * ss, h * ss);
   if (!surf) return {};
   SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf);
   if (!r) {
