@@ -130,7 +130,7 @@ TEST(LevelSceneFlow, PlayLevelThenWinThenNext) {
   EXPECT_EQ(p.gm()->levelIndex, 2);
   EXPECT_FALSE(p.gm()->hasWon);
   EXPECT_EQ(p.AliveEnemies(), 3);
-  EXPECT_EQ(p.gm()->maxNumberOfShoot, 4);
+  EXPECT_EQ(p.gm()->maxNumberOfShoot, levelfile::Load(GameMode::Classic, 2)->shots) << "level 2's own budget";
   EXPECT_TRUE(p.gm()->canShot) << "level 2 opens no chapter";
   EXPECT_FALSE(eng::GameObject::Find("WinPanel"));
   EXPECT_EQ(eng::FindObjectsOfType<LevelInfo>().size(), 1u) << "the old level is gone";
