@@ -15,10 +15,10 @@
 #include "engine/core/debug.h"
 #include "engine/core/gameobject.h"
 #include "engine/core/transform.h"
-#include "engine/render/blockaverage.h"
 #include "engine/render/camera.h"
 #include "engine/render/painter.h"
 #include "engine/render/pngencode.h"
+#include "engine/render/premultiplied.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/render/zeroedsurface.h"
@@ -276,15 +276,11 @@ std::vector<uint8_t> PngRows(const SDL_Surface* picture, bool keepAlpha) {
   for (int y = 0; y < h; ++y) {
     const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(picture->pixels) + y * picture->pitch);
     for (int x = 0; x < w; ++x) {
-      uint32_t p = row[x], a = p >> 24;
-      if (keepAlpha && a != 0 && a != 255) {
-        auto straight = [a](uint32_t c) { return std::min(255u, (c * 255 + a / 2) / a); };
-        p = (a << 24) | (straight((p >> 16) & 0xff) << 16) | (straight((p >> 8) & 0xff) << 8) | straight(p & 0xff);
-      }
+      uint32_t p = keepAlpha ? render_detail::Straight(row[x]) : row[x];
       *o++ = static_cast<uint8_t>(p >> 16);
       *o++ = static_cast<uint8_t>(p >> 8);
       *o++ = static_cast<uint8_t>(p);
-      if (keepAlpha) *o++ = static_cast<uint8_t>(a);
+      if (keepAlpha) *o++ = static_cast<uint8_t>(p >> 24);
     }
   }
   return out;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <span>
 #include <map>
 #include <set>
 
@@ -10,6 +12,7 @@
 #include <list>
 
 #include "engine/core/debug.h"
+#include "engine/render/premultiplied.h"
 #include "engine/render/zeroedsurface.h"
 
 namespace eng {
@@ -243,39 +246,6 @@ const std::vector<Mesh>& Sprite::MeshesFor(Vector2 size) const {
 
 namespace {
 
-// Each SS x SS block of premultiplied pixels to one straight-alpha pixel. The
-// block size is a constant so the common cases (clear, fully covered) cost
-// no division.
-template <int SS>
-void AverageDown(const uint8_t* src, int pitch, uint32_t* out, int w, int h) {
-  constexpr uint32_t n = SS * SS;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      uint32_t a = 0, cr = 0, cg = 0, cb = 0;
-      for (int sy = 0; sy < SS; ++sy) {
-        const auto* row = reinterpret_cast<const uint32_t*>(src + static_cast<ptrdiff_t>(y * SS + sy) * pitch);
-        for (int sx = 0; sx < SS; ++sx) {
-          uint32_t px = row[x * SS + sx];
-          a += px >> 24;
-          cr += (px >> 16) & 0xff;
-          cg += (px >> 8) & 0xff;
-          cb += px & 0xff;
-        }
-      }
-      uint32_t A = (a + n / 2) / n, R = 0, G = 0, B = 0;
-      if (a == 255 * n) {
-        R = (cr + n / 2) / n;
-        G = (cg + n / 2) / n;
-        B = (cb + n / 2) / n;
-      } else if (a > 0) {
-        R = std::min(255u, (cr * 255 + a / 2) / a);
-        G = std::min(255u, (cg * 255 + a / 2) / a);
-        B = std::min(255u, (cb * 255 + a / 2) / a);
-      }
-      out[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = (A << 24) | (R << 16) | (G << 8) | B;
-    }
-}
-
 // Draws meshes into a transparent software surface `ss` times larger than
 // the picture, then averages down and turns the premultiplied result into a
 // straight-alpha texture.
@@ -300,11 +270,13 @@ Texture Rasterise(const std::vector<Mesh>& meshes, Rect local, float ppu, int w,
   SDL_RenderFlush(r);
   Texture t = Texture::Create(w, h);
   const auto* src = static_cast<const uint8_t*>(surf->pixels);
+  auto* out = reinterpret_cast<uint8_t*>(t.pixels());
   switch (ss) {
-    case 1: AverageDown<1>(src, surf->pitch, t.pixels(), w, h); break;
-    case 2: AverageDown<2>(src, surf->pitch, t.pixels(), w, h); break;
-    default: AverageDown<3>(src, surf->pitch, t.pixels(), w, h); break;
+    case 1: std::memcpy(out, src, static_cast<size_t>(w) * static_cast<size_t>(h) * 4); break;
+    case 2: render_detail::AverageBlocks<2>(src, surf->pitch, out, w * 4, w, h); break;
+    default: render_detail::AverageBlocks<3>(src, surf->pitch, out, w * 4, w, h); break;
   }
+  for (uint32_t& p : std::span(t.pixels(), static_cast<size_t>(w) * static_cast<size_t>(h))) p = render_detail::Straight(p);
   t.MarkChanged();
   Painter::ForgetRenderer(r);
   SDL_DestroyRenderer(r);
