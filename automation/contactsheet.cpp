@@ -92,7 +92,7 @@ bool RenderContactSheet(const std::vector<SolveReport>& reports, const std::stri
     float y = static_cast<float>(kTitle + static_cast<int>(i / kColumns) * (kTileH + kCaption + kGap));
     p.DrawTexture(frames[i], {x, y, static_cast<float>(kTileW), static_cast<float>(kTileH)});
     const SolveReport& r = reports[i];
-    bool fair = r.threeStars() && r.stability.stable && r.minWindow() >= 0.5f;
+    bool fair = r.threeStars() && r.stability.stable && r.minWindow() >= kMinWindow;
     Write(p, label, Caption(r), {x + 4, y + kTileH + 8, static_cast<float>(kTileW - 8), 40.0f}, 28,
           fair ? eng::Color::white() : eng::Color::Hex(0xff7060), static_cast<float>(h));
   }

@@ -123,6 +123,9 @@ Outcome PlayShots(const std::vector<ReplayShot>& shots, float frameTime, int set
     if (!watch.inLevel() || watch.outcome()) break;
     if (stopAtFrame >= 0 && next == shots.size() && !pressed && watch.levelFrame() >= stopAtFrame) break;
     int64_t f = watch.levelFrame() + 1;  // the frame about to run
+    if (!pressed && lastRelease >= 0 && bulletsGone < 0 && f >= lastRelease + 2 &&
+        (!AnyBulletFlying() || f >= lastRelease + 2 + kBulletWaitFrames))
+      bulletsGone = f;
     if (!pressed && next < shots.size()) {
       const ReplayShot& s = shots[next];
       int hold = HoldFrames(s, frameTime);
@@ -132,9 +135,6 @@ Outcome PlayShots(const std::vector<ReplayShot>& shots, float frameTime, int set
       } else {
         // A shot that never gets its moment (its aim outside the fireable
         // area, under a button) is fired anyway after a while, and wasted.
-        if (lastRelease >= 0 && bulletsGone < 0 && f >= lastRelease + 2 &&
-            (!AnyBulletFlying() || f >= lastRelease + 2 + kBulletWaitFrames))
-          bulletsGone = f;
         int64_t earliest = lastRelease < 0 ? kFirstShotFrame : bulletsGone < 0 ? INT64_MAX : bulletsGone + kAfterBulletsFrames;
         due = f >= earliest && (ReadyToShoot(s.aim) || f >= earliest + kReadyWaitFrames);
       }
@@ -157,7 +157,12 @@ Outcome PlayShots(const std::vector<ReplayShot>& shots, float frameTime, int set
     }
     eng::Runtime::Get().Frame(frameTime);
     ++st.simulatedFrames;
-    if (stopAtFrame < 0 && next == shots.size() && !pressed && watch.levelFrame() >= lastRelease + settleFrames) break;
+    // The settling starts once the last shot's bullets, rockets or grenades
+    // are gone: a grenade's fuse may outlast it.
+    int64_t settlingFrom = shots.empty() ? -1 : bulletsGone;
+    if (stopAtFrame < 0 && next == shots.size() && !pressed && (shots.empty() || bulletsGone >= 0) &&
+        watch.levelFrame() >= settlingFrom + settleFrames)
+      break;
   }
   return watch.outcome() ? *watch.outcome() : watch.Current();
 }
@@ -217,20 +222,19 @@ std::optional<std::vector<ReplayShot>> StoredSolution(GameMode mode, int level, 
 
 namespace {
 
-// Stable when left alone, and every shot of the solution wins turned a
-// little either way.
+// Stable when left alone, and every shot of the solution holds an aim
+// window of at least kMinWindow, measured as the solver measures it.
 void CheckFairness(const std::vector<ReplayShot>& solution, LevelCheck& c) {
   Stability s = CheckStability(c.mode, c.level);
   c.stable = s.stable;
   c.unstable = s.why;
-  for (size_t i = 0; i < solution.size() && c.narrowShot < 0; ++i)
-    for (float turn : {-kWindowProbe, kWindowProbe}) {
-      auto turned = TurnShot(c.mode, c.level, solution, i, turn);
-      if (!turned || (StartLevel(c.mode, c.level, c.error) && !PlayShots(*turned, kFrameTime).won())) {
-        c.narrowShot = static_cast<int>(i);
-        break;
-      }
+  for (size_t i = 0; i < solution.size() && c.narrowShot < 0; ++i) {
+    AimWindow w = ShotWindow(c.mode, c.level, solution, i, kMinWindow / 2);
+    if (w.held() < kMinWindow) {
+      c.narrowShot = static_cast<int>(i);
+      c.narrowWindow = w.held();
     }
+  }
 }
 
 LevelCheck CheckLevel(GameMode mode, int level) {
@@ -274,7 +278,8 @@ std::string CheckToText(const LevelCheck& c) {
                         {"simulatedFrames", c.simulatedFrames},
                         {"stable", c.stable},
                         {"unstable", c.unstable},
-                        {"narrowShot", c.narrowShot}}
+                        {"narrowShot", c.narrowShot},
+                        {"narrowWindow", c.narrowWindow}}
       .dump();
 }
 
@@ -292,6 +297,7 @@ void CheckFromText(const std::string& text, LevelCheck& c) {
   c.stable = j.value("stable", false);
   c.unstable = j.value("unstable", "");
   c.narrowShot = j.value("narrowShot", -1);
+  c.narrowWindow = j.value("narrowWindow", 0.0f);
   const auto& o = j.contains("outcome") && j["outcome"].is_object() ? j["outcome"] : nlohmann::json::object();
   c.outcome.outcome = o.value("outcome", "undecided");
   c.outcome.shots = o.value("shots", 0);

@@ -30,7 +30,8 @@ bool StartLevel(GameMode mode, int level, std::string& error, const StartOptions
 // Plays `shots` from the current level frame on: a shot with a frame is
 // released on that level frame (pressed `hold` earlier), one without is
 // pressed once the gun may fire and the shot before it has had its time.
-// Runs until the level is decided, or `settleFrames` after the last release.
+// Runs until the level is decided, or `settleFrames` after the last shot's
+// bullets, rockets and grenades are gone.
 struct PlayStats {
   int64_t simulatedFrames = 0;
   int shotsPlayed = 0;
@@ -69,19 +70,17 @@ struct LevelCheck {
   // Won within the level's shots.
   bool won() const { return hasSolution && error.empty() && outcome.won() && outcome.shots <= outcome.maxShots; }
   // Checked once the solution wins with three stars: left alone, the level
-  // keeps still (see CheckStability), and every shot still wins turned
-  // kWindowProbe degrees either way (an aim window of at least twice that).
+  // keeps still (see CheckStability), and every shot holds an aim window of
+  // at least kMinWindow (see ShotWindow).
   bool stable = true;
   std::string unstable;  // what moved or died
   int narrowShot = -1;   // the first shot (0-based) whose window is too narrow
+  float narrowWindow = 0;  // its held window, degrees
   // Won with three stars: a player who finds the stored solution can earn
   // them all, so the budget leaves at least three shots over; and fair.
   bool threeStars() const { return won() && outcome.stars >= 3; }
   bool passed() const { return threeStars() && stable && narrowShot < 0; }
 };
-
-// Half the narrowest aim window a stored solution's shot may have.
-inline constexpr float kWindowProbe = 0.25f;
 
 // The stored solution of a level file: its "solution" list, or none.
 std::optional<std::vector<ReplayShot>> StoredSolution(GameMode mode, int level, std::string& error);

@@ -219,6 +219,50 @@ std::vector<ReplayShot> ShotsOf(const Sequence& seq) {
   return out;
 }
 
+Sequence SequenceOf(const std::vector<ReplayShot>& shots, Vector2 shoulder) {
+  Sequence seq;
+  for (auto& s : shots) seq.push_back(AimOf(s, shoulder));
+  return seq;
+}
+
+// ---- aim windows ----
+
+struct Probe {
+  int step = 0;  // turned step * kWindowStep degrees
+  std::vector<ReplayShot> shots;
+};
+
+int ProbeSteps(float reach) { return static_cast<int>(std::ceil(reach / kWindowStep - 1e-3f)); }
+
+// Shot `index` turned about the shoulder from its stored point, every
+// kWindowStep as far as `reach` each way; turns that leave the fire area
+// are left out (they lose).
+std::vector<Probe> WindowProbes(const Range& range, const std::vector<ReplayShot>& shots, size_t index, float reach) {
+  std::vector<Probe> out;
+  Aim stored = AimOf(shots[index], range.shoulder());
+  for (int n = ProbeSteps(reach), k = -n; k <= n; ++k) {
+    auto t = k == 0 ? std::optional<Aim>(stored) : range.Turned(stored, k * kWindowStep);
+    if (!t) continue;
+    out.push_back({k, shots});
+    out.back().shots[index] = t->shot;
+  }
+  return out;
+}
+
+AimWindow WindowOf(const std::vector<Probe>& probes, const std::vector<bool>& won, float reach) {
+  std::map<int, bool> at;
+  for (size_t i = 0; i < probes.size() && i < won.size(); ++i) at[probes[i].step] = won[i];
+  AimWindow w;
+  if (!at[0]) return w;
+  int n = ProbeSteps(reach), lo = 0, hi = 0;
+  while (lo > -n && at[lo - 1]) --lo;
+  while (hi < n && at[hi + 1]) ++hi;
+  w.lo = lo * kWindowStep;
+  w.hi = hi * kWindowStep;
+  w.capped = lo == -n || hi == n;
+  return w;
+}
+
 // ---- the search ----
 
 struct Scored {
@@ -278,9 +322,9 @@ class Search {
   // the later ones kept), then every window is measured on the result.
   Sequence Centre(Sequence win) {
     for (size_t i = 0; i < win.size(); ++i) {
-      auto [lo, hi, capped] = Window(win, i);
-      float mid = std::round((lo + hi) / 2 / o_.windowStep) * o_.windowStep;
-      if (auto t = range_.Turned(win[i], mid)) win[i] = *t;
+      AimWindow w = Window(win, i);
+      float mid = std::round((w.lo + w.hi) / 2 / kWindowStep) * kWindowStep;
+      if (auto t = range_.Turned(AimOf(win[i].shot, range_.shoulder()), mid)) win[i] = *t;
     }
     return win;
   }
@@ -291,10 +335,7 @@ class Search {
     Trial t = Evaluate(check)[0];
     r_.solved = t.won;
     r_.stars = t.stars;
-    for (size_t i = 0; i < win.size(); ++i) {
-      auto [lo, hi, capped] = Window(win, i);
-      r_.best.push_back({win[i].shot, win[i].angle, hi - lo, capped});
-    }
+    for (size_t i = 0; i < win.size(); ++i) r_.best.push_back({win[i].shot, win[i].angle, Window(win, i)});
     FirstShotShare(win);
   }
 
@@ -400,33 +441,22 @@ class Search {
       if (!pool[mids[k]].trial.won) continue;
       ++considered;
       const Sequence& s = pool[mids[k]].seq;
-      auto [lo, hi, capped] = Window(s, s.size() - 1);
-      if (hi - lo > width) width = hi - lo, best = s;
+      AimWindow w = Window(s, s.size() - 1);
+      if (w.hi - w.lo > width) width = w.hi - w.lo, best = s;
     }
     return best;
   }
 
-  // Turns shot `i` both ways in windowStep steps, the others kept, and
-  // returns the winning offsets either side of it (both 0 when it loses).
-  std::tuple<float, float, bool> Window(const Sequence& seq, size_t i) {
-    int n = static_cast<int>(std::lround(o_.windowReach / o_.windowStep));
+  // The window of shot `i`, the others kept, probed from its stored point
+  // as the level check probes it.
+  AimWindow Window(const Sequence& seq, size_t i) {
+    auto probes = WindowProbes(range_, ShotsOf(seq), i, o_.windowReach);
     std::vector<Sequence> seqs;
-    std::vector<int> at;
-    for (int k = -n; k <= n; ++k) {
-      auto t = range_.Turned(seq[i], k * o_.windowStep);
-      if (!t) continue;
-      seqs.push_back(seq);
-      seqs.back()[i] = *t;
-      at.push_back(k);
-    }
+    for (auto& p : probes) seqs.push_back(SequenceOf(p.shots, range_.shoulder()));
     auto trials = Evaluate(seqs);
-    std::map<int, bool> won;
-    for (size_t j = 0; j < trials.size(); ++j) won[at[j]] = trials[j].won;
-    if (!won[0]) return {0.0f, 0.0f, false};
-    int lo = 0, hi = 0;
-    while (lo > -n && won.count(lo - 1) && won[lo - 1]) --lo;
-    while (hi < n && won.count(hi + 1) && won[hi + 1]) ++hi;
-    return {lo * o_.windowStep, hi * o_.windowStep, lo == -n || hi == n};
+    std::vector<bool> won;
+    for (auto& t : trials) won.push_back(t.won);
+    return WindowOf(probes, won, o_.windowReach);
   }
 
   // Of the first pass's aims, the share that wins when the rest of the
@@ -460,8 +490,8 @@ class Search {
 }  // namespace
 
 float SolveReport::minWindow() const {
-  float w = best.empty() ? 0 : best[0].window;
-  for (auto& s : best) w = std::min(w, s.window);
+  float w = best.empty() ? 0 : best[0].window.held();
+  for (auto& s : best) w = std::min(w, s.window.held());
   return w;
 }
 
@@ -530,13 +560,13 @@ SolveReport SolveLevel(GameMode mode, int level, const SolveOptions& options, co
   }
   // A win no player can hold is no solution: look one shot deeper for a
   // fair one (the budget may then need a shot more).
-  if (r.solved && r.minWindow() < options.unfairWindow && static_cast<int>(r.best.size()) < std::min(options.maxShots, r.budget)) {
+  if (r.solved && r.minWindow() < kMinWindow && static_cast<int>(r.best.size()) < std::min(options.maxShots, r.budget)) {
     SolveOptions deeper = options;
     deeper.minShots = static_cast<int>(r.best.size()) + 1;
     SolveReport d = SolveOnce(mode, level, deeper, progress);
     d.simulations += r.simulations;
     d.simulatedFrames += r.simulatedFrames;
-    if (d.solved && d.minWindow() >= options.unfairWindow) {
+    if (d.solved && d.minWindow() >= kMinWindow) {
       d.narrowerWin = static_cast<int>(r.best.size());
       r = d;
     } else {
@@ -546,6 +576,16 @@ SolveReport SolveLevel(GameMode mode, int level, const SolveOptions& options, co
   if (r.error.empty()) r.stability = CheckStability(mode, level);
   r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   return r;
+}
+
+AimWindow ShotWindow(GameMode mode, int level, const std::vector<ReplayShot>& shots, size_t index, float reach) {
+  Range range;
+  std::string error;
+  if (index >= shots.size() || !range.Open(mode, level, error)) return {};
+  auto probes = WindowProbes(range, shots, index, reach);
+  std::vector<bool> won;
+  for (auto& p : probes) won.push_back(Play(mode, level, p.shots).won);
+  return WindowOf(probes, won, reach);
 }
 
 std::optional<std::vector<ReplayShot>> TurnShot(GameMode mode, int level, const std::vector<ReplayShot>& shots,

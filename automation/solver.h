@@ -5,6 +5,7 @@
 // window of each shot, whether the level keeps still when left alone).
 // Aims are directions from the shooter's shoulder; each is fired at a point
 // of the fire area along that direction, rounded as a level file stores it.
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,14 +20,12 @@ struct SolveOptions {
   float coarseStep = 2;    // degrees between first-pass aims
   int beam = 3;            // partial sequences carried to the next shot
   int maxShots = 4;        // deepest search, within the level's budget
-  float windowStep = 0.1f;  // degrees between window probes
-  float windowReach = 4;    // degrees probed each side of a shot
+  float windowReach = 4;  // degrees probed each side of a shot
   // A best win with a narrower shot than this is looked for again on a
   // grid four times finer.
   float fairWindow = 1.5f;
-  // A best win with a shot narrower than this is unfair: a win one shot
-  // longer is looked for.
-  float unfairWindow = 0.5f;
+  // A best win with a shot narrower than kMinWindow is unfair: a win one
+  // shot longer is looked for.
   int minShots = 1;  // wins with fewer shots do not count
 };
 
@@ -39,11 +38,33 @@ struct Stability {
 };
 Stability CheckStability(GameMode mode, int level);
 
+// Degrees between the probes of an aim window.
+inline constexpr float kWindowStep = 0.1f;
+// The narrowest aim window a shot may have: one a player can hold.
+inline constexpr float kMinWindow = 0.5f;
+
+// How far a shot may turn about the shoulder and still win, the other shots
+// kept: the winning turns in a row either side of the stored aim point, in
+// kWindowStep steps.
+struct AimWindow {
+  float lo = 0, hi = 0;  // lo <= 0 <= hi; both 0 when the shot itself loses
+  bool capped = false;   // won as far as the probes reached
+  // The window of a player who aims at the stored point: twice the nearer
+  // edge. What fairness is judged on.
+  float held() const { return std::max(0.0f, 2 * std::min(-lo, hi)); }
+};
+
+// The aim window of shot `index` of `shots` (a stored solution), probed as
+// far as `reach` degrees each way and played here, one probe after another.
+// The solver measures its wins with the same probes and plays, and the
+// level check asks for kMinWindow / 2 each way, so the two judge a shot
+// alike.
+AimWindow ShotWindow(GameMode mode, int level, const std::vector<ReplayShot>& shots, size_t index, float reach);
+
 struct SolvedShot {
   ReplayShot shot;
-  float angle = 0;   // degrees from the shoulder, counter-clockwise from +x
-  float window = 0;  // degrees around the shot that still win, the others kept
-  bool windowCapped = false;  // wins as far as the probes reached
+  float angle = 0;  // degrees from the shoulder, counter-clockwise from +x
+  AimWindow window;
 };
 
 struct SolveReport {
@@ -61,8 +82,11 @@ struct SolveReport {
   double seconds = 0;
   int64_t simulations = 0;       // level plays run
   int64_t simulatedFrames = 0;
-  float minWindow() const;
+  float minWindow() const;  // the narrowest held window of the best win
   bool threeStars() const { return solved && stars >= 3; }
+  // What the level check asks of a stored solution: three stars, a level
+  // that keeps still, every shot's window at least kMinWindow.
+  bool passes() const { return threeStars() && stability.stable && minWindow() >= kMinWindow; }
 };
 
 // `progress(done, total)` hears of each batch of plays as it ends.
@@ -71,8 +95,6 @@ SolveReport SolveLevel(GameMode mode, int level, const SolveOptions& options,
 
 // The stored solution with shot `index` turned by `degrees` about the
 // shoulder (at the same distance): none when that aim leaves the fire area.
-// Level-check helper: a solution whose shots all still win turned ±0.25°
-// has an aim window of at least 0.5°.
 std::optional<std::vector<ReplayShot>> TurnShot(GameMode mode, int level, const std::vector<ReplayShot>& shots,
                                                 size_t index, float degrees);
 

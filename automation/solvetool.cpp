@@ -51,9 +51,10 @@ std::string Describe(const SolveReport& r) {
     char share[64];
     std::snprintf(share, sizeof share, ", %.1f %% of %d first-shot aims win", r.firstShotShare * 100, r.firstShotAims);
     s << share << ", aim window";
-    for (auto& b : r.best) s << " " << (b.windowCapped ? ">=" : "") << Degrees(b.window) << "\u00b0";
+    for (auto& b : r.best) s << " " << (b.window.capped ? ">=" : "") << Degrees(b.window.held()) << "\u00b0";
     if (r.narrowerWin) s << " (a " << r.narrowerWin << "-shot win exists, too narrow to hold)";
     if (!r.threeStars()) s << " - three stars out of reach: give it at least " << r.best.size() + 3 << " shots";
+    if (r.minWindow() < kMinWindow) s << " - UNFAIR: a window below " << Degrees(kMinWindow) << "\u00b0";
   }
   s << (r.stability.stable ? ", stable" : ", UNSTABLE: " + r.stability.why);
   char tail[96];
@@ -71,8 +72,10 @@ json ToJson(const SolveReport& r, const std::string& file, bool written) {
                      {"weapon", b.shot.weapon},
                      {"hold", b.shot.hold},
                      {"angle", b.angle},
-                     {"window", b.window},
-                     {"windowCapped", b.windowCapped}});
+                     {"window", b.window.held()},
+                     {"windowFrom", b.window.lo},
+                     {"windowTo", b.window.hi},
+                     {"windowCapped", b.window.capped}});
   json j = {{"file", file},
             {"mode", SaveKeys::ModeText(r.mode)},
             {"level", r.level},
@@ -153,7 +156,8 @@ int SolveTool(const ToolOptions& o, std::ostream& out, std::ostream& err) {
     });
     eng::Resources::UnregisterText(levelfile::ResourcePath(t.mode, t.level));
     bool written = false;
-    if (o.write && r.solved) {
+    // Only what the level check passes is stored.
+    if (o.write && r.passes()) {
       std::vector<ReplayShot> shots;
       for (auto& b : r.best) shots.push_back(b.shot);
       std::ofstream file(t.file, std::ios::binary | std::ios::trunc);
@@ -161,7 +165,7 @@ int SolveTool(const ToolOptions& o, std::ostream& out, std::ostream& err) {
       written = static_cast<bool>(file);
       if (!written) err << "solve: " << t.file << ": cannot be written\n";
     }
-    failed += !(r.threeStars() && r.stability.stable);
+    failed += !r.passes();
     if (bar) std::fputs("\r\x1b[K", stderr);
     if (o.json) levels.push_back(ToJson(r, t.file, written));
     else out << what << ": " << Describe(r) << (written ? " [written]" : "") << std::endl;
@@ -190,9 +194,8 @@ int ContactSheetTool(const ToolOptions& o, std::ostream& out, std::ostream& err)
   int failed = 0;
   for (int level : levels) {
     reports.push_back(SolveLevel(*mode, level, so));
-    const SolveReport& r = reports.back();
-    failed += !(r.threeStars() && r.stability.stable);
-    out << SaveKeys::ModeText(*mode) << " " << level << ": " << Describe(r) << std::endl;
+    failed += !reports.back().passes();
+    out << SaveKeys::ModeText(*mode) << " " << level << ": " << Describe(reports.back()) << std::endl;
   }
   std::string name = std::string(levelfile::ModeFolder(*mode)) + "-" + std::to_string(chapter) + ".png";
   std::string path = (fs::path(o.outDir.empty() ? "." : o.outDir) / name).string();

@@ -18,6 +18,7 @@
 #include "automation/levelwatch.h"
 #include "automation/savejournal.h"
 #include "automation/session.h"
+#include "automation/solver.h"
 #include "automation/solvetool.h"
 
 namespace automation {
@@ -199,8 +200,12 @@ int VerifyTool(const ToolOptions& o, std::ostream& out, std::ostream& err) {
       else out << (c.passed() ? "" : "FAILED: ") << Describe(c.outcome);
       if (c.won() && !c.threeStars()) out << " - three stars out of reach: give it at least " << c.outcome.shots + 3 << " shots";
       if (!c.stable) out << " - unstable: " << c.unstable;
-      if (c.narrowShot >= 0)
-        out << " - shot " << c.narrowShot + 1 << " loses turned " << kWindowProbe << "\u00b0: its aim window is below " << 2 * kWindowProbe << "\u00b0";
+      if (c.narrowShot >= 0) {
+        char held[96];
+        std::snprintf(held, sizeof held, " - shot %d holds an aim window of %.1f\u00b0, below %.1f\u00b0", c.narrowShot + 1,
+                      c.narrowWindow, kMinWindow);
+        out << held;
+      }
       // Rockets and grenades of the player's own stock cost no level shot.
       if (c.passed() && c.outcome.shots == 0 && c.solutionShots == 0) out << " - WARNING: won before any shot was fired";
       char secs[32];
@@ -244,6 +249,7 @@ int VerifyTool(const ToolOptions& o, std::ostream& out, std::ostream& err) {
         l["stable"] = c.stable;
         if (!c.stable) l["unstable"] = c.unstable;
         l["narrowShot"] = c.narrowShot >= 0 ? nlohmann::json(c.narrowShot) : nlohmann::json(nullptr);
+        if (c.narrowShot >= 0) l["narrowWindow"] = c.narrowWindow;
       }
       levels.push_back(l);
     }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -127,34 +129,62 @@ TEST_F(Solver, ToolReportsJsonAndWritesTheFile) {
   EXPECT_NE(badErr.str().find("not a level file"), std::string::npos) << badErr.str();
 }
 
-// The level check plays the stored solution, and fails it when the level
-// moves by itself or when a shot turned a quarter degree loses.
-TEST_F(Solver, LevelCheckFailsAKnifeEdgeShotAndARestlessLevel) {
+// The level check plays the stored solution and fails it when the level
+// moves by itself or when a shot holds too narrow a window; the solver and
+// the check take one measure of that window, so a stored shot moved towards
+// either edge of its window is judged alike by both. (A physics change that
+// narrows a window does to the stored shot what these turns do.)
+TEST_F(Solver, LevelCheckAndSolverJudgeAKnifeEdgeShotAlike) {
   std::string level = SlitLevel();
   WriteLevels({{"classic/001", level}});
   auto o = Quick();
   o.windowReach = 6;
   auto r = automation::SolveLevel(GameMode::Classic, 1, o);
   ASSERT_TRUE(r.solved);
-  ASSERT_FALSE(r.best[0].windowCapped) << r.best[0].angle << " " << r.best[0].window << " " << r.firstShotShare;
-  // The shot moved to just inside the lower edge of its window.
-  auto knife = automation::TurnShot(GameMode::Classic, 1, {r.best[0].shot}, 0, -r.best[0].window / 2 + 0.1f);
-  ASSERT_TRUE(knife);
-  // Each file written once: the game reads a level file again only when it changes.
-  WriteLevels({{"classic/002", automation::WithSolution(level, {r.best[0].shot})},
-               {"classic/003", automation::WithSolution(level, *knife)},
-               {"classic/004", automation::WithSolution(FallingCrateLevel(), {r.best[0].shot})}});
-  auto checks = automation::VerifyLevels({GameMode::Classic});
-  ASSERT_EQ(checks.size(), 4u);
-  for (int i : {1, 2, 3}) EXPECT_TRUE(checks[i].threeStars()) << "level " << i + 1;
-  EXPECT_TRUE(checks[1].passed());
-  EXPECT_EQ(checks[2].narrowShot, 0);
-  EXPECT_TRUE(checks[2].stable);
-  EXPECT_FALSE(checks[2].passed());
-  EXPECT_FALSE(checks[3].stable);
-  EXPECT_NE(checks[3].unstable.find("moved"), std::string::npos) << checks[3].unstable;
-  EXPECT_EQ(checks[3].narrowShot, -1);
-  EXPECT_FALSE(checks[3].passed());
+  const automation::AimWindow& w = r.best[0].window;
+  ASSERT_FALSE(w.capped) << r.best[0].angle << " " << w.lo << " " << w.hi;
+  ASSERT_GE(w.held(), automation::kMinWindow) << "the solver stores a shot it can hold";
+
+  // Turns from the centre to just inside each edge, each its own level file
+  // (the game reads a level file again only when it changes).
+  std::vector<float> turns = {0};
+  for (float in : {0.1f, 0.2f, 0.3f, 0.4f}) turns.insert(turns.end(), {w.lo + in, w.hi - in});
+  std::map<std::string, std::string> files;
+  std::vector<std::vector<automation::ReplayShot>> stored;
+  for (size_t i = 0; i < turns.size(); ++i) {
+    auto turned = automation::TurnShot(GameMode::Classic, 1, {r.best[0].shot}, 0, turns[i]);
+    ASSERT_TRUE(turned);
+    stored.push_back(*turned);
+    char name[32];
+    std::snprintf(name, sizeof name, "classic/%03zu", i + 2);
+    files[name] = automation::WithSolution(level, *turned);
+  }
+  files["classic/011"] = automation::WithSolution(FallingCrateLevel(), {r.best[0].shot});
+  WriteLevels(files);
+  auto checks = automation::VerifyLevels({GameMode::Classic}, {}, 2);
+  ASSERT_EQ(checks.size(), 11u);
+  int fair = 0;
+  for (size_t i = 0; i < turns.size(); ++i) {
+    const auto& c = checks[i + 1];
+    SCOPED_TRACE(::testing::Message() << "turned " << turns[i] << " of " << w.lo << ".." << w.hi);
+    ASSERT_TRUE(c.threeStars());
+    EXPECT_TRUE(c.stable);
+    float held = automation::ShotWindow(GameMode::Classic, static_cast<int>(i) + 2, stored[i], 0, 1).held();
+    EXPECT_EQ(c.passed(), held >= automation::kMinWindow) << "held " << held;
+    EXPECT_EQ(c.narrowShot, c.passed() ? -1 : 0);
+    if (!c.passed()) {
+      EXPECT_LT(c.narrowWindow, automation::kMinWindow);
+    }
+    fair += c.passed();
+  }
+  EXPECT_TRUE(checks[1].passed()) << "the centre of the window";
+  EXPECT_LT(fair, static_cast<int>(turns.size())) << "the turns reach the knife edge";
+
+  const auto& restless = checks[10];
+  EXPECT_FALSE(restless.stable);
+  EXPECT_NE(restless.unstable.find("moved"), std::string::npos) << restless.unstable;
+  EXPECT_EQ(restless.narrowShot, -1);
+  EXPECT_FALSE(restless.passed());
 }
 
 struct SolutionEdit {
