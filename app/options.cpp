@@ -89,7 +89,7 @@ std::vector<Flag>& Table() {
       {"--script", "FILE|-", "run a JSON script of steps against the game (- reads standard input)", {}, true},
       {"--replay", "FILE", "play a recorded replay; print its outcome and physics hash", {}, true},
       {"--record", "FILE", "record the shots of each level played into a replay file", {}, false},
-      {"--out", "DIR", "the folder a script's screenshots are written under (default: the working folder)", {}, false},
+      {"--out", "DIR", "the folder a script's screenshots, a contact sheet or the solver's picture sequences of its wins are written under (default: the working folder)", {}, false},
       {"--save-journal", "FILE", "with --script: append each save of the store to FILE as it happens (kill tests)", {}, true},
       {"--check-save-journal", "FILE", "with --data-dir: check that the store holds the last save a journal saw (kill tests)", {}, true},
       {"--verify-levels", "[MODE]", "play the stored solution of every level (of one mode, or all)", {}, true, true},

@@ -20,4 +20,12 @@ std::vector<int> ChapterLevels(GameMode mode, int chapter);
 bool RenderContactSheet(const std::vector<SolveReport>& reports, const std::string& title, const std::string& path,
                         std::string& error);
 
+// A play of `shots` as a picture sequence, for a look at how it wins: each
+// shot's release and moments spread from the first release to the outcome,
+// four to a row with the level frame (and the shot fired) under each, and
+// `title` above them. False with `error` when the level does not load or
+// the file cannot be written.
+bool RenderPlaySequence(GameMode mode, int level, const std::vector<ReplayShot>& shots, const std::string& title,
+                        const std::string& path, std::string& error);
+
 }  // namespace automation

@@ -140,9 +140,10 @@ void LevelWatch::SetRecorder(std::function<void(const Replay&)> recorder) {
   if (auto* w = eng::Runtime::Get().FindSubsystem<LevelWatch>()) w->onLevelEnd = Recorder();
 }
 
-void LevelWatch::NoteAim(Vector2 screen, Vector2 world) {
+void LevelWatch::NoteAim(Vector2 screen, Vector2 world, float wait) {
   notedScreen_ = screen;
   notedWorld_ = world;
+  notedWait_ = wait;
   noted_ = true;
 }
 
@@ -191,7 +192,9 @@ void LevelWatch::EndFrame() {
     s.frame = levelFrame_;
     s.weapon = pressWeapon_;
     Vector2 screen = InputManager::MousePosition;
-    s.aim = noted_ && screen.x == notedScreen_.x && screen.y == notedScreen_.y ? notedWorld_ : ExactWorldAim(screen);
+    bool scripted = noted_ && screen.x == notedScreen_.x && screen.y == notedScreen_.y;
+    s.aim = scripted ? notedWorld_ : ExactWorldAim(screen);
+    s.wait = scripted ? notedWait_ : 0;
     int64_t held = pressFrame_ >= 0 ? levelFrame_ - pressFrame_ : 0;
     s.hold = static_cast<float>(held) * kFrameTime;
     shots_.push_back(s);

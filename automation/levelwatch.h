@@ -46,8 +46,8 @@ class LevelWatch : public eng::Subsystem {
   Replay CurrentReplay() const;
 
   // A scripted shot says which world point it meant at this screen point, so
-  // the recorded aim is the script's own number.
-  void NoteAim(eng::Vector2 screen, eng::Vector2 world);
+  // the recorded aim is the script's own number, and the wait it was given.
+  void NoteAim(eng::Vector2 screen, eng::Vector2 world, float wait = 0);
 
   // Called with the finished replay when a level is decided, and when a
   // level with shots is left undecided for another one.
@@ -80,6 +80,7 @@ class LevelWatch : public eng::Subsystem {
   std::optional<Outcome> outcome_;
   bool reported_ = false;
   eng::Vector2 notedScreen_, notedWorld_;
+  float notedWait_ = 0;
   bool noted_ = false;
 };
 

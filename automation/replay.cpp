@@ -1,5 +1,6 @@
 #include "automation/replay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -76,8 +77,11 @@ std::string LevelFileHash(GameMode mode, int level) {
 json ShotToJson(const ReplayShot& s) {
   json j = {{"frame", s.frame}, {"weapon", levelfile::WeaponName(s.weapon)}, {"aim", {Tidy(s.aim.x), Tidy(s.aim.y)}}, {"hold", Tidy(s.hold)}};
   if (s.frame < 0) j.erase("frame");
+  if (s.wait > 0) j["wait"] = Tidy(s.wait);
   return j;
 }
+
+int WaitFrames(const ReplayShot& s, float frameTime) { return std::max(0, static_cast<int>(std::lround(s.wait / frameTime))); }
 
 bool ShotFromJson(const json& j, ReplayShot& out, std::string& error) {
   out = ReplayShot{};
@@ -103,7 +107,7 @@ bool ShotFromJson(const json& j, ReplayShot& out, std::string& error) {
     }
     out.weapon = *weapon;
   }
-  return eng::ReadNumber(j, "hold", 0, 60, out.hold, error);
+  return eng::ReadNumber(j, "hold", 0, 60, out.hold, error) && eng::ReadNumber(j, "wait", 0, 60, out.wait, error);
 }
 
 json OutcomeToJson(const Outcome& o) {

@@ -6,13 +6,14 @@
 //   {"replay": 1, "version": "0.1.0", "mode": "Classic", "level": 3,
 //    "levelFile": "levels/classic/003.json", "levelHash": "fnv1a64:...",
 //    "frameTime": 0.016666668, "seed": 1, "rockets": 0, "grenades": 0,
-//    "shots": [{"frame": 95, "weapon": "gun", "aim": [4.5, -2], "hold": 0.1}],
+//    "shots": [{"frame": 95, "weapon": "gun", "aim": [4.5, -2], "hold": 0.1, "wait": 0.5}],
 //    "recorded": {"outcome": "won", "shots": 1, "stars": 2, "frames": 290,
 //                 "physicsHash": "..."}}
 //
 // A level file's stored solution is the "shots" list alone; there each
 // entry may also be a bare aim point [x, y] (a gun shot fired as soon as
-// the previous one has had its time, see kBulletWaitFrames).
+// the previous one has had its time, see kBulletWaitFrames), and an object
+// may carry a "wait" in seconds before it is pressed.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -45,7 +46,14 @@ struct ReplayShot {
   int32_t weapon = 0;  // 0 gun, 1 bazooka, 2 grenades
   eng::Vector2 aim;    // world units
   float hold = kDefaultHoldFrames * kFrameTime;  // seconds from press to release
+  // Seconds a shot without a frame waits, once it could be pressed, before
+  // it is: the moment for a moving obstacle or a spinning bar. A recorded
+  // shot keeps the wait its script gave it; its frame already holds it.
+  float wait = 0;
 };
+
+// The wait of a shot in whole frames.
+int WaitFrames(const ReplayShot& s, float frameTime = kFrameTime);
 
 struct Outcome {
   std::string outcome = "undecided";  // "won", "lost" or "undecided"

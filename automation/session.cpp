@@ -108,7 +108,7 @@ void RunUntilDecided(float frameTime, int64_t maxFrames) {
 }
 
 Outcome PlayShots(const std::vector<ReplayShot>& shots, float frameTime, int settleFrames, PlayStats* stats,
-                  int64_t stopAtFrame) {
+                  int64_t stopAtFrame, const std::function<void()>& afterFrame) {
   LevelWatch& watch = LevelWatch::Get();
   size_t next = 0;
   bool pressed = false;
@@ -136,13 +136,14 @@ Outcome PlayShots(const std::vector<ReplayShot>& shots, float frameTime, int set
         // A shot that never gets its moment (its aim outside the fireable
         // area, under a button) is fired anyway after a while, and wasted.
         int64_t earliest = lastRelease < 0 ? kFirstShotFrame : bulletsGone < 0 ? INT64_MAX : bulletsGone + kAfterBulletsFrames;
+        if (earliest != INT64_MAX) earliest += WaitFrames(s, frameTime);
         due = f >= earliest && (ReadyToShoot(s.aim) || f >= earliest + kReadyWaitFrames);
       }
       if (due) {
         SelectWeapon(s.weapon);
         if (!WorldToScreen(s.aim, screen)) break;
         eng::Input::PostMouseButton(0, true, screen);
-        watch.NoteAim(screen, s.aim);
+        watch.NoteAim(screen, s.aim, s.wait);
         pressed = true;
         releaseAt = std::max(f + hold, s.frame);
       }
@@ -157,6 +158,7 @@ Outcome PlayShots(const std::vector<ReplayShot>& shots, float frameTime, int set
     }
     eng::Runtime::Get().Frame(frameTime);
     ++st.simulatedFrames;
+    if (afterFrame) afterFrame();
     // The settling starts once the last shot's bullets, rockets or grenades
     // are gone: a grenade's fuse may outlast it.
     int64_t settlingFrom = shots.empty() ? -1 : bulletsGone;

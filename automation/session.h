@@ -38,8 +38,9 @@ struct PlayStats {
 };
 // With `stopAtFrame` >= 0 it stops on that level frame instead (a recording
 // that ended before the level was decided).
+// `afterFrame` hears of every frame run (a picture taken along the play).
 Outcome PlayShots(const std::vector<ReplayShot>& shots, float frameTime = kFrameTime, int settleFrames = 900,
-                  PlayStats* stats = nullptr, int64_t stopAtFrame = -1);
+                  PlayStats* stats = nullptr, int64_t stopAtFrame = -1, const std::function<void()>& afterFrame = {});
 
 // Runs frames until the level is decided, at most `maxFrames`.
 void RunUntilDecided(float frameTime, int64_t maxFrames);

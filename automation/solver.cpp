@@ -19,6 +19,8 @@
 #include "automation/levelwatch.h"
 #include "automation/session.h"
 #include "game/level/gamemanager.h"
+#include "game/props/movingobstacle.h"
+#include "game/props/rotateobject.h"
 #include "game/weapons/bazooka.h"
 #include "game/weapons/nadeweapon.h"
 #include "game/weapons/thrownade.h"
@@ -36,6 +38,9 @@ constexpr int kSettleFrames = 300;
 constexpr float kPreferredReach = 9;  // aim this far from the shoulder where the fire area allows
 constexpr float kMinReach = 2.5f, kMaxReach = 13;
 constexpr int kNoScore = 1000;
+constexpr float kMaxPeriod = 6;   // seconds of motion searched for the moment of a shot
+constexpr int kWaitSteps = 8;     // moments tried over one period
+constexpr int kWaitReach = 45;    // frames probed either side of a shot's wait
 
 // ---- one play ----
 
@@ -87,12 +92,33 @@ Trial Play(GameMode mode, int level, const std::vector<ReplayShot>& shots) {
 struct Aim {
   int weapon = 0;
   float angle = 0, reach = kPreferredReach, hold = kDefaultHoldFrames * kFrameTime;
+  int wait = 0;   // frames before the press, for something moving
   int group = 0;  // aims of one group differ only in angle
   int step = 0;   // position along the group's angles
   ReplayShot shot;
 };
 
 Vector2 Round(Vector2 p) { return {std::round(p.x * 100) / 100, std::round(p.y * 100) / 100}; }
+
+// A wait in frames as a level file stores it: seconds to 0.01, which reads
+// back as the same whole frames.
+float WaitSeconds(int frames) { return std::round(frames * kFrameTime * 100) / 100; }
+
+// One full cycle of what moves in the level, in frames: a shuttle there and
+// back, a spin all round; the longest (at most 6 s), 0 when nothing moves.
+int MotionPeriod() {
+  float seconds = 0;
+  for (auto* m : eng::FindObjectsOfType<MovingObstacle>()) {
+    float path = 0;
+    for (size_t i = 1; i < m->waysPoint.size(); ++i)
+      if (m->waysPoint[i] && m->waysPoint[i - 1])
+        path += (m->waysPoint[i]->position() - m->waysPoint[i - 1]->position()).magnitude();
+    if (m->speed > 0 && path > 0) seconds = std::max(seconds, 2 * path / m->speed);
+  }
+  for (auto* r : eng::FindObjectsOfType<RotateObject>())
+    if (std::abs(r->rotationSpeed) > 0) seconds = std::max(seconds, 360 / std::abs(r->rotationSpeed));
+  return static_cast<int>(std::lround(std::min(seconds, kMaxPeriod) / kFrameTime));
+}
 
 // The level as the first shot sees it: where the shoulder is, where a press
 // may land, which weapons have stock.
@@ -121,11 +147,14 @@ class Range {
     bool levelGrenades = eng::FindObjectOfType<NadeWeapon>(true) != nullptr;
     grenades_ = levelGrenades || (thrower && thrower->currentNadeNumber > 0);
     grenadeWeapon_ = levelGrenades ? 0 : 2;
+    period_ = MotionPeriod();
     return true;
   }
 
   Vector2 shoulder() const { return shoulder_; }
   int budget() const { return budget_; }
+  // Frames of one cycle of the level's motion; 0 when nothing moves.
+  int period() const { return period_; }
 
   // The point for an aim, as stored (rounded to 0.01), where a press fires:
   // inside the fire area, under no button. The reach is kept when it can
@@ -142,6 +171,7 @@ class Range {
           s.weapon = a.weapon;
           s.aim = p;
           s.hold = a.hold;
+          s.wait = WaitSeconds(a.wait);
           return s;
         }
         if (d == 0) break;
@@ -164,18 +194,23 @@ class Range {
       }
     };
     int group = 0;
-    auto aim = [&group](int weapon, float reach, float hold) {
+    // Where something moves, every aim at moments spread over its cycle.
+    std::vector<int> waits = {0};
+    for (int k = 1; period_ > 0 && k < kWaitSteps; ++k) waits.push_back(period_ * k / kWaitSteps);
+    auto aim = [&group](int weapon, float reach, float hold, int wait) {
       Aim a;
-      a.weapon = weapon, a.reach = reach, a.hold = hold, a.group = group++;
+      a.weapon = weapon, a.reach = reach, a.hold = hold, a.wait = wait, a.group = group++;
       return a;
     };
     const float tap = kDefaultHoldFrames * kFrameTime;
-    sweep(aim(0, kPreferredReach, tap), step);
-    if (bazooka_) sweep(aim(1, kPreferredReach, tap), step);
-    // A throw's strength is the length of the aim line: the reach matters.
-    if (grenades_)
-      for (float reach : {7.6f, 8.6f, 9.6f, 10.5f})
-        for (float hold : {tap, 1.0f}) sweep(aim(grenadeWeapon_, reach, hold), step * 2);
+    for (int wait : waits) {
+      sweep(aim(0, kPreferredReach, tap, wait), step);
+      if (bazooka_) sweep(aim(1, kPreferredReach, tap, wait), step);
+      // A throw's strength is the length of the aim line: the reach matters.
+      if (grenades_)
+        for (float reach : {7.6f, 8.6f, 9.6f, 10.5f})
+          for (float hold : {tap, 1.0f}) sweep(aim(grenadeWeapon_, reach, hold, wait), step * 2);
+    }
     return out;
   }
 
@@ -189,13 +224,21 @@ class Range {
     return t;
   }
 
+  // The aim pressed `frames` later (never before it could be).
+  Aim Later(const Aim& a, int frames) const {
+    Aim t = a;
+    t.wait = std::max(0, a.wait + frames);
+    t.shot.wait = WaitSeconds(t.wait);
+    return t;
+  }
+
  private:
   bool Fires(Vector2 p) const {
     return p.x > lo_.x && p.x < hi_.x && p.y > lo_.y && p.y < hi_.y && ReadyToShoot(p);
   }
 
   Vector2 shoulder_, lo_, hi_;
-  int budget_ = 0;
+  int budget_ = 0, period_ = 0;
   bool bazooka_ = false, grenades_ = false;
   int grenadeWeapon_ = 2;
 };
@@ -207,6 +250,7 @@ Aim AimOf(const ReplayShot& s, Vector2 shoulder) {
   a.angle = std::atan2(d.y, d.x) * 180 / kPi;
   a.reach = d.magnitude();
   a.hold = s.hold;
+  a.wait = WaitFrames(s);
   a.shot = s;
   return a;
 }
@@ -325,6 +369,10 @@ class Search {
       AimWindow w = Window(win, i);
       float mid = std::round((w.lo + w.hi) / 2 / kWindowStep) * kWindowStep;
       if (auto t = range_.Turned(AimOf(win[i].shot, range_.shoulder()), mid)) win[i] = *t;
+      if (range_.period() > 0) {
+        TimeWindow tw = Timing(win, i);
+        win[i] = range_.Later(win[i], (tw.late - tw.early) / 2);
+      }
     }
     return win;
   }
@@ -335,7 +383,10 @@ class Search {
     Trial t = Evaluate(check)[0];
     r_.solved = t.won;
     r_.stars = t.stars;
-    for (size_t i = 0; i < win.size(); ++i) r_.best.push_back({win[i].shot, win[i].angle, Window(win, i)});
+    for (size_t i = 0; i < win.size(); ++i) {
+      r_.best.push_back({win[i].shot, win[i].angle, Window(win, i), std::nullopt});
+      if (range_.period() > 0) r_.best.back().timing = Timing(win, i);
+    }
     FirstShotShare(win);
   }
 
@@ -365,7 +416,9 @@ class Search {
         return x.group == y.group && y.step == x.step + 1 && pool[a].trial.Score() == pool[b].trial.Score() &&
                pool[a].seq.size() == pool[b].seq.size() &&
                std::equal(pool[a].seq.begin(), pool[a].seq.end() - 1, pool[b].seq.begin(),
-                          [](const Aim& p, const Aim& q) { return p.shot.aim == q.shot.aim && p.weapon == q.weapon; });
+                          [](const Aim& p, const Aim& q) {
+                            return p.shot.aim == q.shot.aim && p.weapon == q.weapon && p.wait == q.wait;
+                          });
       };
       while (j < pool.size() && same(j - 1, j)) ++j;
       for (size_t k = i; k < j; ++k) pool[k].run = static_cast<int>(j - i);
@@ -457,6 +510,27 @@ class Search {
     std::vector<bool> won;
     for (auto& t : trials) won.push_back(t.won);
     return WindowOf(probes, won, o_.windowReach);
+  }
+
+  // How many frames earlier and later shot `i` still wins, the others kept.
+  TimeWindow Timing(const Sequence& seq, size_t i) {
+    const int wait = seq[i].wait;
+    std::vector<Sequence> seqs;
+    std::vector<int> at;
+    for (int d = -std::min(wait, kWaitReach); d <= kWaitReach; ++d) {
+      seqs.push_back(seq);
+      seqs.back()[i] = range_.Later(seq[i], d);
+      at.push_back(d);
+    }
+    auto trials = Evaluate(seqs);
+    std::map<int, bool> won;
+    for (size_t j = 0; j < trials.size(); ++j) won[at[j]] = trials[j].won;
+    TimeWindow t;
+    if (!won[0]) return t;
+    while (won.count(-t.early - 1) && won[-t.early - 1]) ++t.early;
+    while (won.count(t.late + 1) && won[t.late + 1]) ++t.late;
+    t.capped = t.early == std::min(wait, kWaitReach) || t.late == kWaitReach;
+    return t;
   }
 
   // Of the first pass's aims, the share that wins when the rest of the
@@ -614,9 +688,11 @@ std::string Number(float v) {
 
 std::string ShotText(const ReplayShot& s) {
   std::string point = "[" + Number(s.aim.x) + ", " + Number(s.aim.y) + "]";
-  bool plain = s.weapon == 0 && s.frame < 0 && std::abs(s.hold - kDefaultHoldFrames * kFrameTime) < 1e-6f;
+  bool plain = s.weapon == 0 && s.frame < 0 && std::abs(s.hold - kDefaultHoldFrames * kFrameTime) < 1e-6f && s.wait <= 0;
   if (plain) return point;
-  return std::string("{\"weapon\": \"") + levelfile::WeaponName(s.weapon) + "\", \"aim\": " + point + ", \"hold\": " + Number(s.hold) + "}";
+  std::string wait = s.wait > 0 ? ", \"wait\": " + Number(s.wait) : "";
+  return std::string("{\"weapon\": \"") + levelfile::WeaponName(s.weapon) + "\", \"aim\": " + point + ", \"hold\": " +
+         Number(s.hold) + wait + "}";
 }
 
 }  // namespace

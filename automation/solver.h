@@ -61,10 +61,21 @@ struct AimWindow {
 // alike.
 AimWindow ShotWindow(GameMode mode, int level, const std::vector<ReplayShot>& shots, size_t index, float reach);
 
+// How many frames earlier or later than its wait a shot may be pressed and
+// still win, the other shots kept: the window in time of a shot timed to
+// something moving.
+struct TimeWindow {
+  int early = 0, late = 0;  // frames either side, in a row; both 0 when it loses
+  // Won as far as the probes reached (45 frames), or even with no wait.
+  bool capped = false;
+  int frames() const { return early + late + 1; }
+};
+
 struct SolvedShot {
-  ReplayShot shot;
+  ReplayShot shot;  // its `wait` is the moment searched for, where something moves
   float angle = 0;  // degrees from the shoulder, counter-clockwise from +x
   AimWindow window;
+  std::optional<TimeWindow> timing;  // measured where something moves
 };
 
 struct SolveReport {

@@ -52,6 +52,13 @@ std::string Describe(const SolveReport& r) {
     std::snprintf(share, sizeof share, ", %.1f %% of %d first-shot aims win", r.firstShotShare * 100, r.firstShotAims);
     s << share << ", aim window";
     for (auto& b : r.best) s << " " << (b.window.capped ? ">=" : "") << Degrees(b.window.held()) << "\u00b0";
+    for (size_t i = 0; i < r.best.size(); ++i)
+      if (const auto& t = r.best[i].timing) {
+        char b[128];
+        std::snprintf(b, sizeof b, ", shot %zu waits %.2f s (wins pressed %d frames earlier to %d later%s)", i + 1,
+                      r.best[i].shot.wait, t->early, t->late, t->capped ? ", as far as tried" : "");
+        s << b;
+      }
     if (r.narrowerWin) s << " (a " << r.narrowerWin << "-shot win exists, too narrow to hold)";
     if (!r.threeStars()) s << " - three stars out of reach: give it at least " << r.best.size() + 3 << " shots";
     if (r.minWindow() < kMinWindow) s << " - UNFAIR: a window below " << Degrees(kMinWindow) << "\u00b0";
@@ -75,7 +82,11 @@ json ToJson(const SolveReport& r, const std::string& file, bool written) {
                      {"window", b.window.held()},
                      {"windowFrom", b.window.lo},
                      {"windowTo", b.window.hi},
-                     {"windowCapped", b.window.capped}});
+                     {"windowCapped", b.window.capped},
+                     {"wait", b.shot.wait}});
+  for (size_t i = 0; i < r.best.size(); ++i)
+    if (const auto& t = r.best[i].timing)
+      shots[i]["timing"] = {{"earlyFrames", t->early}, {"lateFrames", t->late}, {"frames", t->frames()}, {"capped", t->capped}};
   json j = {{"file", file},
             {"mode", SaveKeys::ModeText(r.mode)},
             {"level", r.level},
@@ -107,6 +118,20 @@ void Bar(size_t done, size_t total, const std::string& what, double fraction) {
   std::fprintf(stderr, "\r\x1b[K[%s%s] %zu/%zu %s %3.0f %%", std::string(filled, '#').c_str(),
                std::string(kWidth - filled, ' ').c_str(), done, total, what.c_str(), fraction * 100);
   std::fflush(stderr);
+}
+
+// The best win as a picture sequence, DIR/<mode>-NNN-win.png; the path, or
+// empty when it could not be drawn (said on `err`).
+std::string DrawWin(const SolveReport& r, const std::string& dir, std::ostream& err) {
+  char name[64];
+  std::snprintf(name, sizeof name, "%s-%03d-win.png", levelfile::ModeFolder(r.mode), r.level);
+  std::string path = (fs::path(dir) / name).string(), error;
+  std::vector<ReplayShot> shots;
+  for (auto& b : r.best) shots.push_back(b.shot);
+  std::string title = std::string(SaveKeys::ModeText(r.mode)) + " " + std::to_string(r.level) + ": the solver's best win";
+  if (RenderPlaySequence(r.mode, r.level, shots, title, path, error)) return path;
+  err << "solve: " << error << "\n";
+  return {};
 }
 
 }  // namespace
@@ -154,7 +179,6 @@ int SolveTool(const ToolOptions& o, std::ostream& out, std::ostream& err) {
     auto r = SolveLevel(t.mode, t.level, so, [&](double f) {
       if (bar) Bar(i, todo.size(), what, f);
     });
-    eng::Resources::UnregisterText(levelfile::ResourcePath(t.mode, t.level));
     bool written = false;
     // Only what the level check passes is stored.
     if (o.write && r.passes()) {
@@ -167,8 +191,15 @@ int SolveTool(const ToolOptions& o, std::ostream& out, std::ostream& err) {
     }
     failed += !r.passes();
     if (bar) std::fputs("\r\x1b[K", stderr);
-    if (o.json) levels.push_back(ToJson(r, t.file, written));
-    else out << what << ": " << Describe(r) << (written ? " [written]" : "") << std::endl;
+    std::string pictures;
+    if (!o.outDir.empty() && r.solved) pictures = DrawWin(r, o.outDir, err);
+    eng::Resources::UnregisterText(levelfile::ResourcePath(t.mode, t.level));
+    if (o.json) {
+      levels.push_back(ToJson(r, t.file, written));
+      if (!pictures.empty()) levels.back()["pictures"] = pictures;
+    }
+    else out << what << ": " << Describe(r) << (written ? " [written]" : o.write && r.solved ? " [not written]" : "")
+             << (pictures.empty() ? "" : " [pictures: " + pictures + "]") << std::endl;
   }
   if (bar) Bar(todo.size(), todo.size(), "done", 0), std::fputs("\n", stderr);
   if (o.json) out << json{{"levels", levels}, {"failed", failed}, {"jobs", so.jobs}}.dump() << std::endl;

@@ -83,8 +83,8 @@ bool ShootStep(const json& step, ScriptRunner& runner, std::string& error) {
     }
     weapon = *index;
   }
-  float hold = kDefaultHoldFrames * runner.frameSeconds();
-  if (!eng::ReadNumber(step, "hold", 0, 60, hold, error)) return false;
+  float hold = kDefaultHoldFrames * runner.frameSeconds(), wait = 0;
+  if (!eng::ReadNumber(step, "hold", 0, 60, hold, error) || !eng::ReadNumber(step, "wait", 0, 60, wait, error)) return false;
   if (!WorldToScreen(aim, screen)) {
     error = "no main camera to aim with";
     return false;
@@ -111,11 +111,13 @@ bool ShootStep(const json& step, ScriptRunner& runner, std::string& error) {
     error = "no main camera to aim with";
     return false;
   }
+  // The moment of a shot timed to something moving.
+  runner.StepFrames(std::max(0, static_cast<int>(std::lround(wait / runner.frameSeconds()))));
   if (weapon >= 0) SelectWeapon(weapon);
   int frames = std::max(0, static_cast<int>(std::lround(hold / runner.frameSeconds())));
   eng::Input::PostMouseButton(0, true, screen);
   runner.StepFrames(frames);
-  LevelWatch::Get().NoteAim(screen, aim);
+  LevelWatch::Get().NoteAim(screen, aim, wait);
   eng::Input::PostMouseButton(0, false, screen);
   runner.StepFrames(1);
   return true;

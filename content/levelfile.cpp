@@ -388,8 +388,9 @@ void CheckReferences(Reader& r, const json&, LevelData& d) {
 }
 
 // A shot is an aim point [x, y], or {"aim": [x, y], "weapon": "gun" |
-// "bazooka" | "grenade", "hold": seconds} for the other weapons and for
-// grenade throws, whose strength depends on how long the pointer was held.
+// "bazooka" | "grenade", "hold": seconds, "wait": seconds} for the other
+// weapons, for grenade throws, whose strength depends on how long the
+// pointer was held, and for shots timed to a moving obstacle.
 void ReadSolution(Reader& r, const json& root, LevelData& d) {
   r.Each(root, "solution", kMaxShots, [&](const json& v, const std::string& f) {
     eng::Vector2 p;
@@ -402,8 +403,8 @@ void ReadSolution(Reader& r, const json& root, LevelData& d) {
       r.Fail(f + ".weapon", "must be \"gun\", \"bazooka\" or \"grenade\"");
       return;
     }
-    float hold = 0;
-    if (!r.Number(v, "hold", f + ".hold", hold, false, 0, 60)) return;
+    float hold = 0, wait = 0;
+    if (!r.Number(v, "hold", f + ".hold", hold, false, 0, 60) || !r.Number(v, "wait", f + ".wait", wait, false, 0, 60)) return;
     d.solution.push_back(p);
     d.solutionWeapons.push_back(v.contains("weapon") ? *WeaponIndex(v["weapon"]) : 0);
   });

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -57,6 +58,55 @@ std::string SlitLevel() {
   "enemies": [{"x": 6, "y": -4}]})";
 }
 
+// The enemy in a metal hut with a slit in its side at chest height, and a
+// door shuttling up and down across the slit: shut for the first 0.9 s,
+// then open for about half a second of every 2.4 s.
+std::string DoorLevel() {
+  return R"({"shots": 4, "player": {"x": -8, "y": -4},
+  "walls": [{"x": 0, "y": -4.15, "w": 30, "h": 0.3, "look": "ground"},
+            {"x": 6.25, "y": -0.35, "w": 5.5, "h": 0.3, "look": "metal"}, {"x": 8.85, "y": -2.25, "w": 0.3, "h": 3.5, "look": "metal"},
+            {"x": 3.65, "y": -3.7, "w": 0.3, "h": 0.6, "look": "metal"}, {"x": 3.65, "y": -1.45, "w": 0.3, "h": 1.9, "look": "metal"}],
+  "enemies": [{"x": 6, "y": -4}],
+  "props": [{"template": "MovingObstacle", "x": 3.3, "y": -2.9, "w": 0.4, "h": 3.6,
+             "points": [[3.3, -2.9], [3.3, 0.1]], "params": {"MovingObstacle.speed": 2.5}}]})";
+}
+
+// Where something moves the solver searches the moment too: the win waits
+// for the door, the wait is stored with the shot and the level check plays
+// it; the same aim without the wait hits the door.
+TEST_F(Solver, TimesAShotToAMovingDoorAndStoresTheWait) {
+  WriteLevels({{"classic/001", DoorLevel()}});
+  auto r = automation::SolveLevel(GameMode::Classic, 1, Quick());
+  ASSERT_TRUE(r.solved);
+  ASSERT_EQ(r.best.size(), 1u);
+  const auto& shot = r.best[0];
+  ASSERT_TRUE(shot.timing) << "the door moves: the moment is measured";
+  EXPECT_GT(shot.shot.wait, 0.2f);
+  EXPECT_LT(shot.shot.wait, 1.2f) << "the first time it opens";
+  EXPECT_GT(shot.timing->frames(), 5);
+  EXPECT_FALSE(shot.timing->capped) << "too early or too late loses: wait " << shot.shot.wait << ", " << shot.timing->early
+                                    << " frames earlier to " << shot.timing->late << " later";
+  EXPECT_LT(shot.timing->early, automation::WaitFrames(shot.shot)) << "fired at once, it hits the door";
+  EXPECT_GE(r.minWindow(), automation::kMinWindow);
+
+  automation::ReplayShot early = shot.shot;
+  early.wait = 0;
+  std::string stored = automation::WithSolution(DoorLevel(), {shot.shot});
+  EXPECT_NE(stored.find("\"wait\": "), std::string::npos) << stored;
+  WriteLevels({{"classic/002", stored}, {"classic/003", automation::WithSolution(DoorLevel(), {early})}});
+  auto checks = automation::VerifyLevels({GameMode::Classic});
+  ASSERT_EQ(checks.size(), 3u);
+  EXPECT_TRUE(checks[1].passed()) << checks[1].outcome.outcome;
+  EXPECT_FALSE(checks[2].won());
+
+  // The level reader takes the wait; a negative one is refused.
+  std::string error;
+  EXPECT_TRUE(levelfile::Parse(stored, "door.json", &error)) << error;
+  std::string back = std::regex_replace(stored, std::regex("\"wait\": [0-9.]+"), "\"wait\": -1");
+  EXPECT_FALSE(levelfile::Parse(back, "door.json", &error)) << back;
+  EXPECT_NE(error.find("wait"), std::string::npos) << error;
+}
+
 TEST_F(Solver, FindsTheDirectShotWithAFairWindowAndStoresIt) {
   WriteLevels({{"classic/001", autotest::OpenFieldLevel(4, "[]")}});
   auto r = automation::SolveLevel(GameMode::Classic, 1, Quick());
@@ -104,6 +154,7 @@ TEST_F(Solver, ToolReportsJsonAndWritesTheFile) {
   o.solve = {(dataDir / "levels/classic/001.json").string(), (dataDir / "levels/classic/002.json").string()};
   o.json = o.write = true;
   o.jobs = 2;
+  o.outDir = (dataDir / "pictures").string();
   std::ostringstream out, err;
   EXPECT_EQ(automation::RunTool(o, out, err), 1) << "the walled-in level is not solved";
   json report = json::parse(out.str());
@@ -113,6 +164,12 @@ TEST_F(Solver, ToolReportsJsonAndWritesTheFile) {
   EXPECT_EQ(first["threeStars"], true);
   EXPECT_EQ(first["written"], true);
   EXPECT_GT(first["solution"][0]["window"].get<double>(), 1.0);
+  // The win as a picture sequence; none for the level without one.
+  auto pictures = dataDir / "pictures" / "classic-001-win.png";
+  EXPECT_EQ(first["pictures"], pictures.string());
+  ASSERT_TRUE(std::filesystem::exists(pictures));
+  EXPECT_GT(std::filesystem::file_size(pictures), 10000u);
+  EXPECT_FALSE(report["levels"][1].contains("pictures"));
   EXPECT_EQ(report["levels"][1]["solved"], false);
   EXPECT_EQ(report["levels"][1]["written"], false);
   EXPECT_EQ(report["failed"], 1);
