@@ -19,6 +19,9 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "engine/prefs/playerprefs.h"
 #include "automation/forkpool.h"
 #include "automation/levelwatch.h"
@@ -239,6 +242,58 @@ void CheckFairness(const std::vector<ReplayShot>& solution, LevelCheck& c) {
   }
 }
 
+// Watches every body through a play for what only a physics fault does: a
+// body far faster than any blast or bullet throws one, or one well outside
+// the view (through an outer wall, or flung out of sight).
+class GlitchWatch {
+ public:
+  GlitchWatch() {
+    if (eng::Camera* cam = eng::Camera::main()) {
+      eng::Vector3 a = cam->ScreenToWorldPoint({0, 0, 0});
+      eng::Vector3 b = cam->ScreenToWorldPoint({static_cast<float>(eng::Screen::width()), static_cast<float>(eng::Screen::height()), 0});
+      lo_ = {std::min(a.x, b.x), std::min(a.y, b.y)};
+      hi_ = {std::max(a.x, b.x), std::max(a.y, b.y)};
+    }
+  }
+
+  void Frame() {
+    for (eng::Component* c : eng::Runtime::Get().components()) {
+      auto* rb = c && c->IsAlive() && typeid(*c) == typeid(eng::Rigidbody2D) ? static_cast<eng::Rigidbody2D*>(c) : nullptr;
+      if (!rb || rb->bodyType() != eng::RigidbodyType2D::Dynamic || Projectile(rb->gameObject())) continue;
+      if (float v = rb->velocity().magnitude(); v > speed_) {
+        speed_ = v;
+        fastest_ = rb->gameObject()->name() + " at level frame " + std::to_string(LevelWatch::Get().levelFrame());
+      }
+      eng::Vector2 p = rb->position();
+      float out = std::max({lo_.x - p.x, p.x - hi_.x, lo_.y - p.y, p.y - hi_.y, 0.0f});
+      outside_ = std::max(outside_, out);
+    }
+  }
+
+  float fastest() const { return speed_; }
+  const std::string& fastestBody() const { return fastest_; }
+  float farthestOutside() const { return outside_; }
+
+ private:
+  static bool Projectile(eng::GameObject* go) {
+    return go && (go->GetComponent<Bullet>() || go->GetComponent<Rocket>() || go->GetComponent<Nade>());
+  }
+
+  eng::Vector2 lo_{-1e9f, -1e9f}, hi_{1e9f, 1e9f};
+  float speed_ = 0, outside_ = 0;
+  std::string fastest_;
+};
+
+std::string GlitchOf(const LevelCheck& c) {
+  char b[200] = "";
+  if (c.fastestBody > kMaxBodySpeed)
+    std::snprintf(b, sizeof b, "a body went %.0f units a second (%s), faster than anything the game throws", c.fastestBody,
+                  c.fastestWhat.c_str());
+  else if (c.farthestOutside > kMaxOutside)
+    std::snprintf(b, sizeof b, "a body got %.1f units outside the view: through a wall or out of the level", c.farthestOutside);
+  return b;
+}
+
 LevelCheck CheckLevel(GameMode mode, int level) {
   LevelCheck c;
   c.mode = mode;
@@ -259,7 +314,12 @@ LevelCheck CheckLevel(GameMode mode, int level) {
     c.hasSolution = true;
     c.solutionShots = static_cast<int>(solution->size());
     if (StartLevel(mode, level, c.error)) {
-      c.outcome = PlayShots(*solution, kFrameTime);
+      GlitchWatch glitches;
+      c.outcome = PlayShots(*solution, kFrameTime, 900, nullptr, -1, [&] { glitches.Frame(); });
+      c.fastestBody = glitches.fastest();
+      c.fastestWhat = glitches.fastestBody();
+      c.farthestOutside = glitches.farthestOutside();
+      c.glitch = GlitchOf(c);
       if (c.threeStars()) CheckFairness(*solution, c);
     }
   }
@@ -281,7 +341,11 @@ std::string CheckToText(const LevelCheck& c) {
                         {"stable", c.stable},
                         {"unstable", c.unstable},
                         {"narrowShot", c.narrowShot},
-                        {"narrowWindow", c.narrowWindow}}
+                        {"narrowWindow", c.narrowWindow},
+                        {"fastestBody", c.fastestBody},
+                        {"fastestWhat", c.fastestWhat},
+                        {"farthestOutside", c.farthestOutside},
+                        {"glitch", c.glitch}}
       .dump();
 }
 
@@ -300,6 +364,10 @@ void CheckFromText(const std::string& text, LevelCheck& c) {
   c.unstable = j.value("unstable", "");
   c.narrowShot = j.value("narrowShot", -1);
   c.narrowWindow = j.value("narrowWindow", 0.0f);
+  c.fastestBody = j.value("fastestBody", 0.0f);
+  c.fastestWhat = j.value("fastestWhat", "");
+  c.farthestOutside = j.value("farthestOutside", 0.0f);
+  c.glitch = j.value("glitch", "");
   const auto& o = j.contains("outcome") && j["outcome"].is_object() ? j["outcome"] : nlohmann::json::object();
   c.outcome.outcome = o.value("outcome", "undecided");
   c.outcome.shots = o.value("shots", 0);

@@ -77,11 +77,24 @@ struct LevelCheck {
   std::string unstable;  // what moved or died
   int narrowShot = -1;   // the first shot (0-based) whose window is too narrow
   float narrowWindow = 0;  // its held window, degrees
+  // Through the solution's play: the fastest body (bullets, rockets and
+  // grenades aside), units a second, and how far any body got outside the
+  // view, units; a glitch when either passes its limit.
+  float fastestBody = 0, farthestOutside = 0;
+  std::string fastestWhat;  // that body's name and when
+  std::string glitch;       // what only a physics fault does, when it happened
   // Won with three stars: a player who finds the stored solution can earn
   // them all, so the budget leaves at least three shots over; and fair.
   bool threeStars() const { return won() && outcome.stars >= 3; }
-  bool passed() const { return threeStars() && stable && narrowShot < 0; }
+  bool passed() const { return threeStars() && stable && narrowShot < 0 && glitch.empty(); }
 };
+
+// No push in the game throws a body this fast (blasts stop at 50 units a
+// second; a bullet's hit on a limb reaches a few hundred): at 0.02 s a
+// physics step it would cross 10 units, a third of the view, in one step.
+inline constexpr float kMaxBodySpeed = 500;
+// A body this far outside the view has gone through a wall or left the level.
+inline constexpr float kMaxOutside = 2;
 
 // The stored solution of a level file: its "solution" list, or none.
 std::optional<std::vector<ReplayShot>> StoredSolution(GameMode mode, int level, std::string& error);

@@ -331,12 +331,16 @@ class Search {
     // Always in worker processes, even one: this process keeps the level
     // as the first shot sees it, for working out aims.
     std::vector<Trial> out;
+    // This process's own job covers one worker; the others take what the
+    // levels solved beside this one leave spare.
+    int spare = TakeSpareJobs(std::min(o_.jobs, static_cast<int>(seqs.size())) - 1);
     RunInProcesses(
-        seqs.size(), o_.jobs, [&](size_t i) { return Encode(Play(mode_, level_, ShotsOf(seqs[i]))); },
+        seqs.size(), 1 + spare, [&](size_t i) { return Encode(Play(mode_, level_, ShotsOf(seqs[i]))); },
         [&](size_t, std::optional<std::string> answer) {
           out.push_back(answer ? Decode(*answer) : Trial{});
           r_.simulatedFrames += out.back().frames;
         });
+    GiveJobs(spare);
     r_.simulations += static_cast<int64_t>(seqs.size());
     if (progress_) progress_(std::min(0.99, r_.simulations / 2000.0));
     return out;

@@ -111,6 +111,66 @@ json ToJson(const SolveReport& r, const std::string& file, bool written) {
   return j;
 }
 
+// A report travels from a worker process to the tool as JSON.
+std::string ReportToText(const SolveReport& r) {
+  json best = json::array();
+  for (auto& b : r.best) {
+    json shot = {{"shot", ShotToJson(b.shot)}, {"angle", b.angle}, {"lo", b.window.lo}, {"hi", b.window.hi},
+                 {"capped", b.window.capped}};
+    if (b.timing) shot["timing"] = {b.timing->early, b.timing->late, b.timing->capped};
+    best.push_back(shot);
+  }
+  return json{{"mode", SaveKeys::ModeText(r.mode)},
+              {"level", r.level},
+              {"error", r.error},
+              {"budget", r.budget},
+              {"solved", r.solved},
+              {"best", best},
+              {"stars", r.stars},
+              {"narrowerWin", r.narrowerWin},
+              {"share", r.firstShotShare},
+              {"aims", r.firstShotAims},
+              {"stable", r.stability.stable},
+              {"maxMove", r.stability.maxMove},
+              {"why", r.stability.why},
+              {"seconds", r.seconds},
+              {"simulations", r.simulations},
+              {"frames", r.simulatedFrames}}
+      .dump();
+}
+
+SolveReport ReportFromText(const std::optional<std::string>& text) {
+  SolveReport r;
+  auto j = text ? json::parse(*text, nullptr, false) : json();
+  if (!j.is_object()) {
+    r.error = "the solver's worker process ended before it answered (see the log)";
+    return r;
+  }
+  r.mode = SaveKeys::ParseMode(j.value("mode", "")).value_or(GameMode::Classic);
+  r.level = j.value("level", 0);
+  r.error = j.value("error", "");
+  r.budget = j.value("budget", 0);
+  r.solved = j.value("solved", false);
+  for (auto& b : j.value("best", json::array())) {
+    SolvedShot s;
+    std::string why;
+    ShotFromJson(b["shot"], s.shot, why);
+    s.angle = b.value("angle", 0.0f);
+    s.window = {b.value("lo", 0.0f), b.value("hi", 0.0f), b.value("capped", false)};
+    if (b.contains("timing")) s.timing = TimeWindow{b["timing"][0].get<int>(), b["timing"][1].get<int>(), b["timing"][2].get<bool>()};
+    r.best.push_back(s);
+  }
+  r.stars = j.value("stars", 0);
+  r.narrowerWin = j.value("narrowerWin", 0);
+  r.firstShotShare = j.value("share", 0.0);
+  r.firstShotAims = j.value("aims", 0);
+  r.stability = {j.value("stable", false), j.value("maxMove", 0.0f), j.value("why", "")};
+  r.seconds = j.value("seconds", 0.0);
+  r.simulations = j.value("simulations", int64_t{0});
+  r.simulatedFrames = j.value("frames", int64_t{0});
+  return r;
+}
+
 void Bar(size_t done, size_t total, const std::string& what, double fraction) {
   constexpr int kWidth = 30;
   double f = total ? (done + fraction) / total : 1;
@@ -132,6 +192,35 @@ std::string DrawWin(const SolveReport& r, const std::string& dir, std::ostream& 
   if (RenderPlaySequence(r.mode, r.level, shots, title, path, error)) return path;
   err << "solve: " << error << "\n";
   return {};
+}
+
+// Solves `count` levels with `jobs` processes in all: one level with its
+// plays shared among them, or a level to a process and the plays of each
+// among the jobs the others leave spare. `done` hears of each report in
+// order, `progress` of each level's part done (within the level when there
+// is one, else levels done).
+using SolveOne = std::function<SolveReport(size_t, int jobs, const std::function<void(double)>& progress)>;
+void SolveLevels(size_t count, int jobs, const SolveOne& solve, const std::function<void(size_t, double)>& progress,
+                 const std::function<void(size_t, SolveReport)>& done) {
+  if (count == 1) {
+    done(0, solve(0, jobs, [&](double f) { progress(0, f); }));
+    return;
+  }
+  // Every process at work holds one of `jobs` tokens: a level process its
+  // own, its batches of plays what the others leave spare, so once levels
+  // run out their jobs go to the plays of the levels still being solved.
+  ShareJobs(jobs);
+  RunInProcesses(
+      count, std::min(jobs, static_cast<int>(count)),
+      [&](size_t i) {
+        HoldJob();
+        return ReportToText(solve(i, jobs, {}));
+      },
+      [&](size_t i, std::optional<std::string> text) {
+        progress(i + 1, 0);
+        done(i, ReportFromText(text));
+      });
+  StopSharingJobs();
 }
 
 }  // namespace
@@ -166,19 +255,16 @@ int SolveTool(const ToolOptions& o, std::ostream& out, std::ostream& err) {
     }
     todo.push_back({file, which->first, which->second, *text});
   }
-  SolveOptions so;
-  so.jobs = o.jobs > 0 ? o.jobs : AvailableCores();
+  const int jobs = o.jobs > 0 ? o.jobs : AvailableCores();
   bool bar = &err == &std::cerr && isatty(STDERR_FILENO);
   json levels = json::array();
   int failed = 0;
-  for (size_t i = 0; i < todo.size(); ++i) {
-    const Todo& t = todo[i];
-    // The file named wins over the data folder's copy of that level.
-    eng::Resources::RegisterText(levelfile::ResourcePath(t.mode, t.level), t.text);
-    std::string what = std::string(SaveKeys::ModeText(t.mode)) + " " + std::to_string(t.level);
-    auto r = SolveLevel(t.mode, t.level, so, [&](double f) {
-      if (bar) Bar(i, todo.size(), what, f);
-    });
+  // The file named wins over the data folder's copy of that level.
+  auto named = [&](const Todo& t) { eng::Resources::RegisterText(levelfile::ResourcePath(t.mode, t.level), t.text); };
+  // What becomes of a level's report: stored, drawn, printed.
+  auto finish = [&](const Todo& t, SolveReport r) {
+    r.mode = t.mode, r.level = t.level;
+    named(t);
     bool written = false;
     // Only what the level check passes is stored.
     if (o.write && r.passes()) {
@@ -197,12 +283,26 @@ int SolveTool(const ToolOptions& o, std::ostream& out, std::ostream& err) {
     if (o.json) {
       levels.push_back(ToJson(r, t.file, written));
       if (!pictures.empty()) levels.back()["pictures"] = pictures;
+      return;
     }
-    else out << what << ": " << Describe(r) << (written ? " [written]" : o.write && r.solved ? " [not written]" : "")
-             << (pictures.empty() ? "" : " [pictures: " + pictures + "]") << std::endl;
-  }
+    out << SaveKeys::ModeText(t.mode) << " " << t.level << ": " << Describe(r)
+        << (written ? " [written]" : o.write && r.solved ? " [not written]" : "")
+        << (pictures.empty() ? "" : " [pictures: " + pictures + "]") << std::endl;
+  };
+  SolveLevels(
+      todo.size(), jobs,
+      [&](size_t i, int levelJobs, const std::function<void(double)>& progress) {
+        named(todo[i]);
+        SolveOptions so;
+        so.jobs = levelJobs;
+        return SolveLevel(todo[i].mode, todo[i].level, so, progress);
+      },
+      [&](size_t i, double f) {
+        if (bar) Bar(i, todo.size(), i < todo.size() ? std::string(SaveKeys::ModeText(todo[i].mode)) + " " + std::to_string(todo[i].level) : "", f);
+      },
+      [&](size_t i, SolveReport r) { finish(todo[i], std::move(r)); });
   if (bar) Bar(todo.size(), todo.size(), "done", 0), std::fputs("\n", stderr);
-  if (o.json) out << json{{"levels", levels}, {"failed", failed}, {"jobs", so.jobs}}.dump() << std::endl;
+  if (o.json) out << json{{"levels", levels}, {"failed", failed}, {"jobs", jobs}}.dump() << std::endl;
   return failed ? 1 : 0;
 }
 
@@ -219,15 +319,22 @@ int ContactSheetTool(const ToolOptions& o, std::ostream& out, std::ostream& err)
     err << "contact-sheet: " << SaveKeys::ModeText(*mode) << " has no levels in chapter " << chapter << "\n";
     return 2;
   }
-  SolveOptions so;
-  so.jobs = o.jobs > 0 ? o.jobs : AvailableCores();
   std::vector<SolveReport> reports;
   int failed = 0;
-  for (int level : levels) {
-    reports.push_back(SolveLevel(*mode, level, so));
-    failed += !reports.back().passes();
-    out << SaveKeys::ModeText(*mode) << " " << level << ": " << Describe(reports.back()) << std::endl;
-  }
+  SolveLevels(
+      levels.size(), o.jobs > 0 ? o.jobs : AvailableCores(),
+      [&](size_t i, int jobs, const std::function<void(double)>& progress) {
+        SolveOptions so;
+        so.jobs = jobs;
+        return SolveLevel(*mode, levels[i], so, progress);
+      },
+      [](size_t, double) {},
+      [&](size_t i, SolveReport r) {
+        r.mode = *mode, r.level = levels[i];
+        failed += !r.passes();
+        out << SaveKeys::ModeText(*mode) << " " << r.level << ": " << Describe(r) << std::endl;
+        reports.push_back(std::move(r));
+      });
   std::string name = std::string(levelfile::ModeFolder(*mode)) + "-" + std::to_string(chapter) + ".png";
   std::string path = (fs::path(o.outDir.empty() ? "." : o.outDir) / name).string();
   std::string error;

@@ -202,6 +202,7 @@ int VerifyTool(const ToolOptions& o, std::ostream& out, std::ostream& err) {
       else out << (c.passed() ? "" : "FAILED: ") << Describe(c.outcome);
       if (c.won() && !c.threeStars()) out << " - three stars out of reach: give it at least " << c.outcome.shots + 3 << " shots";
       if (!c.stable) out << " - unstable: " << c.unstable;
+      if (!c.glitch.empty()) out << " - physics glitch: " << c.glitch;
       if (c.narrowShot >= 0) {
         char held[96];
         std::snprintf(held, sizeof held, " - shot %d holds an aim window of %.1f\u00b0, below %.1f\u00b0", c.narrowShot + 1,
@@ -244,7 +245,11 @@ int VerifyTool(const ToolOptions& o, std::ostream& out, std::ostream& err) {
                 {"maxShots", c.outcome.maxShots},
                 {"stars", c.outcome.stars},
                 {"frames", c.outcome.frames},
-                {"seconds", c.seconds}};
+                {"seconds", c.seconds},
+                {"fastestBody", c.fastestBody},
+                {"fastestWhat", c.fastestWhat},
+                {"farthestOutside", c.farthestOutside}};
+      if (!c.glitch.empty()) l["glitch"] = c.glitch;
       if (!c.error.empty()) l["error"] = c.error;
       if (c.passed() && c.outcome.shots == 0) l["wonWithoutShot"] = true;
       if (c.threeStars()) {

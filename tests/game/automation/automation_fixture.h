@@ -37,10 +37,12 @@ inline std::string OpenFieldLevel(int shots, const std::string& solution = "[[6,
   "solution": )" + solution + "}";
 }
 
-// One enemy on the ground, one on a ledge above it: one shot each.
+// One enemy on the ground, one on a ledge above it: one shot each. Walls
+// at the sides keep a body knocked off the ledge in the level.
 inline std::string TwoEnemyLevel(const std::string& solution, int shots = 3) {
   return R"({"format": 1, "shots": )" + std::to_string(shots) + R"(, "player": {"x": -8, "y": -4},
-  "walls": [{"x": 0, "y": -4.15, "w": 30, "h": 0.3}, {"x": 8, "y": -0.15, "w": 3, "h": 0.3}],
+  "walls": [{"x": 0, "y": -4.15, "w": 30, "h": 0.3}, {"x": 8, "y": -0.15, "w": 3, "h": 0.3},
+            {"x": -14.1, "y": 0, "w": 0.3, "h": 8}, {"x": 14.1, "y": 0, "w": 0.3, "h": 8}],
   "boxes": [{"x": 1, "y": -3.75, "w": 0.5, "h": 0.5, "tag": "Box"}],
   "enemies": [{"x": 4, "y": -4}, {"x": 8, "y": 0}],
   "solution": )" + solution + "}";

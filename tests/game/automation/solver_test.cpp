@@ -180,6 +180,18 @@ TEST_F(Solver, ToolReportsJsonAndWritesTheFile) {
   for (int i : {0, 1}) EXPECT_NEAR(file["solution"][0][i].get<double>(), first["solution"][0]["aim"][i].get<double>(), 1e-6);
   EXPECT_EQ(file["name"], "Open field") << "the rest of the file is kept";
 
+  // A level solved beside another (above, a process each) comes out as
+  // when it is solved alone.
+  o.solve.pop_back();
+  o.jobs = 1;
+  o.write = false;
+  o.outDir.clear();
+  std::ostringstream alone, aloneErr;
+  EXPECT_EQ(automation::RunTool(o, alone, aloneErr), 0);
+  json again = json::parse(alone.str())["levels"][0];
+  for (const char* key : {"solved", "solution", "firstShotShare", "stable", "simulations"})
+    EXPECT_EQ(again[key], first[key]) << key;
+
   o.solve = {(dataDir / "levels/notes.json").string()};
   std::ostringstream bad, badErr;
   EXPECT_EQ(automation::RunTool(o, bad, badErr), 2);
@@ -242,6 +254,40 @@ TEST_F(Solver, LevelCheckAndSolverJudgeAKnifeEdgeShotAlike) {
   EXPECT_NE(restless.unstable.find("moved"), std::string::npos) << restless.unstable;
   EXPECT_EQ(restless.narrowShot, -1);
   EXPECT_FALSE(restless.passed());
+}
+
+// The open field with a crate dropped onto a spring pad at the start: the
+// level check catches what only a physics fault does, a body thrown faster
+// than the game ever throws one or out of the level, while the stored shot
+// still wins with three stars.
+TEST_F(Solver, LevelCheckFailsABodyThrownAbsurdlyFastOrOutOfTheLevel) {
+  auto padLevel = [](int speed) {
+    return R"({"shots": 4, "player": {"x": -8, "y": -4},
+    "walls": [{"x": 0, "y": -4.15, "w": 30, "h": 0.3, "look": "ground"}],
+    "boxes": [{"x": 0, "y": -1, "tag": "Box"}],
+    "props": [{"template": "SpringPad", "x": 0, "y": -3.8, "params": {"SpringPad.launchSpeed": )" +
+           std::to_string(speed) + R"(}}],
+    "enemies": [{"x": 6, "y": -4}], "solution": [[6, -2.9]]})";
+  };
+  WriteLevels({{"classic/001", padLevel(8)}, {"classic/002", padLevel(60)}, {"classic/003", padLevel(900)}});
+  auto checks = automation::VerifyLevels({GameMode::Classic});
+  ASSERT_EQ(checks.size(), 3u);
+  struct Want {
+    const char* what;  // in the glitch, or none
+    float fastest;     // at least
+  } want[] = {{nullptr, 7}, {"outside the view", 59}, {"units a second", 899}};
+  for (size_t i = 0; i < checks.size(); ++i) {
+    SCOPED_TRACE(::testing::Message() << "level " << i + 1 << ": " << checks[i].glitch);
+    ASSERT_TRUE(checks[i].threeStars());
+    EXPECT_GE(checks[i].fastestBody, want[i].fastest);
+    if (!want[i].what) {
+      EXPECT_TRUE(checks[i].glitch.empty());
+      EXPECT_EQ(checks[i].farthestOutside, 0);
+      continue;
+    }
+    EXPECT_NE(checks[i].glitch.find(want[i].what), std::string::npos);
+    EXPECT_FALSE(checks[i].passed());
+  }
 }
 
 struct SolutionEdit {
