@@ -60,9 +60,10 @@ class RenderSystem : public Subsystem {
   void Render() override;
 };
 
-// An offscreen picture: SDL's software renderer on a surface. SDL's software
-// renderer snaps shapes to whole pixels, so smooth pictures draw at
-// `supersample` times the size and are averaged down; 1 draws directly.
+// An offscreen picture: SDL's software renderer on a surface, with plain and
+// gradient triangles filled by the painter itself (same pixels, far faster).
+// Shapes snap to whole pixels, so smooth pictures draw at `supersample`
+// times the size and are averaged down; 1 draws directly.
 class OffscreenTarget {
  public:
   OffscreenTarget(int width, int height, int supersample = 1);

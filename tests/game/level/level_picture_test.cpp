@@ -19,7 +19,7 @@ TEST(LevelPicture, TheChapterIntroLooksAsSdlDrawsIt) {
   auto frame = [](eng::OffscreenTarget& t) { t.RenderFrame(); };
   eng::Texture own = picture::Render(960, 540, 2, true, frame);
   eng::Texture sdl = picture::Render(960, 540, 2, false, frame);
-  EXPECT_TRUE(picture::Alike(own, sdl, 3));
+  EXPECT_TRUE(picture::Alike(own, sdl, 2));
 }
 
 }  // namespace
