@@ -20,7 +20,9 @@ struct Corner {
 
 Corner Snap(const RasterVertex& v) {
   constexpr float kFar = 1 << 24;  // far beyond any picture, and safe to convert
-  auto whole = [&](float f) { return static_cast<int64_t>(static_cast<int>(std::clamp(f, -kFar, kFar))) * 2; };
+  auto whole = [&](float f) {
+    return std::isnan(f) ? 0 : static_cast<int64_t>(static_cast<int>(std::clamp(f, -kFar, kFar))) * 2;
+  };
   return {whole(v.x), whole(v.y)};
 }
 

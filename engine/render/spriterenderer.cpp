@@ -69,7 +69,8 @@ void SpriteRenderer::Draw(Painter& p, const Camera&) {
     Vector2 corners[4] = {{r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}, {r.x, r.y}};
     p.DrawTextureQuad(b->texture, corners, color);
   } else {
-    for (const Mesh& m : sprite.MeshesFor(s)) p.DrawMesh(m, color);
+    // The shapes as the bake would have drawn them (a negative size is not a mirror there either).
+    for (const Mesh& m : sprite.MeshesFor(direct ? Vector2{std::fabs(s.x), std::fabs(s.y)} : s)) p.DrawMesh(m, color);
   }
   p.PopTransform();
 }
