@@ -36,20 +36,12 @@ std::string EncodePng(const uint8_t* pixels, int width, int height, int pitch, i
     for (size_t i = 0; i < rowBytes; ++i)
       *out++ = static_cast<uint8_t>(row[i] - (i >= static_cast<size_t>(channels) ? row[i - static_cast<size_t>(channels)] : 0));
   }
-  // Run-length matches only: the rows are mostly runs (flat fills, and
-  // gradients after the filter), and it skips the hash search that costs
-  // most of zlib's time.
-  z_stream z{};
-  if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK) return {};
-  std::string packed(deflateBound(&z, static_cast<uLong>(filtered.size())), '\0');
-  z.next_in = filtered.data();
-  z.avail_in = static_cast<uInt>(filtered.size());
-  z.next_out = reinterpret_cast<Bytef*>(packed.data());
-  z.avail_out = static_cast<uInt>(packed.size());
-  int rc = deflate(&z, Z_FINISH);
-  packed.resize(z.total_out);
-  deflateEnd(&z);
-  if (rc != Z_STREAM_END) return {};
+  uLongf packedSize = compressBound(static_cast<uLong>(filtered.size()));
+  std::string packed(packedSize, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, filtered.data(), static_cast<uLong>(filtered.size()),
+                Z_BEST_SPEED) != Z_OK)
+    return {};
+  packed.resize(packedSize);
 
   std::string png("\x89PNG\r\n\x1a\n", 8);
   std::string header;
