@@ -30,6 +30,9 @@ namespace {
 
 constexpr int64_t kBeijingOffset = 8 * 3600;
 constexpr int64_t kDay = 86400;
+// The stamps of the years a DateTime shows, 0001-01-01 to 9999-12-31 (UTC).
+constexpr int64_t kFirstStamp = -62135596800;
+constexpr int64_t kLastStamp = 253402300799;
 
 using eng::CivilFromDays;
 using eng::DaysFromCivil;
@@ -258,7 +261,9 @@ int32_t ADCensor::GetTimeStamp(const DateTime& t) {
 }
 
 ADCensor::DateTime ADCensor::GetDateTime(int64_t stamp) {
-  int64_t local = stamp + kBeijingOffset;
+  // A stamp beyond those years (a static set by a script) reads as their
+  // first or last second rather than overflowing.
+  int64_t local = std::clamp(stamp, kFirstStamp, kLastStamp) + kBeijingOffset;
   int64_t days = FloorDiv(local, kDay);
   return DateTime::FromDays(days, local - days * kDay);
 }
@@ -417,6 +422,9 @@ void ADCensor::TakeTimeAnswer(const std::string& text) {
   auto body = ReadTime(text);
   if (!body) {
     eng::Debug::LogWarning("The network-time answer is not a JSON object; no time this round");
+  } else if (body->msg < 0 || body->msg > kLastStamp) {
+    eng::Debug::LogWarning(eng::Concat("The network-time answer's msg ", body->msg,
+                                       " is not a time from 1970 to 9999; no time this round"));
   } else if (body->msg != 0) {
     ELog(eng::Concat("北京时间: ", body->msg));
     _bjNow = body->msg;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include "engine/prefs/settings.h"
@@ -214,6 +215,47 @@ TEST_F(LookupTest, AccountValuesMustBeDigits) {
   ADCensor::CanShowCustom(true);
   EXPECT_TRUE(h.log.Contains("Error: the network-time account values must be digits"));
   EXPECT_TRUE(server.targets().empty());
+}
+
+using TimeAnswer = adstest::AdsTest;
+
+// A stamp is taken only when it is a time the clock can show; far stamps
+// once overflowed the date arithmetic of every decision after them.
+TEST_F(TimeAnswer, StampsOutsideTheYearsOfADateAreRefused) {
+  struct Case {
+    const char* body;
+    bool taken;
+    const char* logged;
+  } cases[] = {
+      {R"({"code":1,"msg":1772416800})", true, "北京时间: 1772416800"},
+      {R"({"code":1,"msg":253402300799})", true, "北京时间: 253402300799"},
+      {R"({"code":1,"msg":253402300800})", false, "msg 253402300800 is not a time from 1970 to 9999"},
+      {R"({"code":1,"msg":9223372036854775807})", false, "msg 9223372036854775807 is not a time"},
+      {R"({"code":1,"msg":-1})", false, "msg -1 is not a time"},
+      {R"({"code":1,"msg":-9223372036854775808})", false, "is not a time"},
+      {R"({"code":0,"msg":0})", false, "时间api调用频次过快"},
+  };
+  for (const auto& c : cases) {
+    ResetAds();
+    ADCensor::adRestrict = ADCensor::TimeStemp | ADCensor::freeTime | ADCensor::WorkDay;
+    h.log.Clear();
+    Debugger::debugMode = true;
+    ADCensor::TakeTimeAnswer(c.body);
+    EXPECT_EQ(ADCensor::gotRealTime, c.taken) << c.body;
+    EXPECT_TRUE(h.log.Contains(c.logged)) << c.body;
+    // Every decision reads the clock, taken or not, and the clock runs on.
+    ADCensor::CanShowCustom(true);
+    ADCensor::IsWorkDay();
+    h.Advance(1.5f);
+    EXPECT_EQ(ADCensor::bjNow() > 0, c.taken) << c.body;
+  }
+}
+
+TEST_F(TimeAnswer, StampsBeyondTheYearsOfADateReadAsTheirEnds) {
+  for (int64_t stamp : {std::numeric_limits<int64_t>::max(), int64_t{253402300799} + 1})
+    EXPECT_EQ(ADCensor::GetDateTime(stamp).ToString(), ADCensor::GetDateTime(int64_t{253402300799}).ToString());
+  for (int64_t stamp : {std::numeric_limits<int64_t>::min(), int64_t{-62135596800} - 1})
+    EXPECT_EQ(ADCensor::GetDateTime(stamp).ToString(), "0001-01-01 08:00:00");
 }
 
 }  // namespace
