@@ -28,7 +28,7 @@ uint64_t PhysicsStateHash(int* bodies) {
   int n = 0;
   auto mix = [&h](float f) { h = Fnv1a(&f, sizeof f, h); };
   for (eng::Component* c : eng::Runtime::Get().components()) {
-    auto* rb = c && c->IsAlive() ? dynamic_cast<eng::Rigidbody2D*>(c) : nullptr;
+    auto* rb = c && c->IsAlive() ? eng::ComponentCast<eng::Rigidbody2D>(c) : nullptr;
     if (!rb) continue;
     Vector2 p = rb->position(), v = rb->velocity();
     mix(p.x);

@@ -152,7 +152,7 @@ void GameObject::RefreshActiveInHierarchy() {
     for (size_t i = 0; i < components_.size(); ++i) {
       Component* c = components_[i].get();
       if (!c->destroyed_) rt.Deactivate(c);
-      if (auto* b = dynamic_cast<Behaviour*>(c)) rt.StopRoutinesOf(b);
+      if (auto* b = ComponentCast<Behaviour>(c)) rt.StopRoutinesOf(b);
     }
   }
 }

@@ -149,7 +149,7 @@ void Runtime::DestroyObject(GameObject* go) {
       Component* c = r->components_[i].get();
       if (c->destroyed_) continue;
       Deactivate(c);
-      if (auto* b = dynamic_cast<Behaviour*>(c)) {
+      if (auto* b = ComponentCast<Behaviour>(c)) {
         StopRoutinesOf(b);
         CancelInvokes(b, nullptr);
       }
@@ -167,7 +167,7 @@ void Runtime::DestroyObject(GameObject* go) {
         c->OnDestroy();
         --switchingDepth_;
       }
-      if (auto* b = dynamic_cast<Behaviour*>(c)) {
+      if (auto* b = ComponentCast<Behaviour>(c)) {
         StopRoutinesOf(b);
         CancelInvokes(b, nullptr);
       }
@@ -194,7 +194,7 @@ void Runtime::DestroyComponent(Component* c) {
   Deactivate(c);
   c->destroyed_ = true;
   TreeVersion::Bump();
-  if (auto* b = dynamic_cast<Behaviour*>(c)) {
+  if (auto* b = ComponentCast<Behaviour>(c)) {
     StopRoutinesOf(b);
     CancelInvokes(b, nullptr);
   }

@@ -16,6 +16,7 @@ Transform::~Transform() {
   TreeVersion::Bump();
   if (parent_) std::erase(parent_->children_, this);
   for (Transform* c : children_) c->parent_ = nullptr;
+  ++poseVersion_;
 }
 
 Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
@@ -24,7 +25,7 @@ void Transform::SetPosition(Vector3 p) { SetLocalPosition(parent_ ? parent_->Inv
 
 Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
-void Transform::SetRotation(Quaternion q) { localRotation_ = parent_ ? parent_->rotation().Inverse() * q : q; }
+void Transform::SetRotation(Quaternion q) { SetLocalRotation(parent_ ? parent_->rotation().Inverse() * q : q); }
 
 Vector3 Transform::lossyScale() const {
   return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
@@ -55,6 +56,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
   TreeVersion::Bump();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = p;
+  ++poseVersion_;
   if (p) p->children_.push_back(this);
   if (worldPositionStays) {
     SetPosition(wp);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,14 +25,17 @@ class Transform : public Component {
     MovedRect();
   }
   Quaternion localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+  void SetLocalRotation(Quaternion q) {
+    localRotation_ = q;
+    ++poseVersion_;
+  }
   Vector3 localScale() const { return localScale_; }
   void SetLocalScale(Vector3 s) {
     localScale_ = s;
     MovedRect();
   }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+  void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
   Vector3 position() const;
   void SetPosition(Vector3 p);
@@ -50,7 +54,7 @@ class Transform : public Component {
   Vector3 InverseTransformPoint(Vector3 world) const;
   Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
   void Translate(Vector3 delta) { SetPosition(position() + delta); }
-  void Rotate(Vector3 eulerDelta) { localRotation_ = localRotation_ * Quaternion::Euler(eulerDelta); }
+  void Rotate(Vector3 eulerDelta) { SetLocalRotation(localRotation_ * Quaternion::Euler(eulerDelta)); }
 
   Transform* parent() const { return parent_; }
   void SetParent(Transform* p, bool worldPositionStays = true);
@@ -66,15 +70,23 @@ class Transform : public Component {
   // "a/b/c" by child names.
   Transform* Find(const std::string& path) const;
 
+  // Counts the writes to any transform's local pose, scale or parent, which
+  // are all that can move one: a copy of world poses kept elsewhere (the
+  // physics bodies) is known to be current while this has not changed.
+  static uint64_t poseVersion() { return poseVersion_; }
+
  protected:
   explicit Transform(Kind k) : Component(k) {}
 
  private:
   friend class GameObject;
-  // A UI rectangle that moves or scales can change what the pointer is over.
+  // Every move counts; a UI rectangle that moves or scales can also change
+  // what the pointer is over.
   void MovedRect() const {
+    ++poseVersion_;
     if (kind() == Kind::RectTransform) TreeVersion::Bump();
   }
+  static inline uint64_t poseVersion_ = 0;
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();

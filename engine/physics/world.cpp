@@ -695,7 +695,8 @@ void PhysicsWorld::Remember(BodyRecord& r) {
 }
 
 void PhysicsWorld::PushTransforms() {
-  if (stepping_) return;
+  // Nothing moved by hand since the last push: every body still matches.
+  if (stepping_ || pushedPoses_ == Transform::poseVersion()) return;
   parentPose_.t = nullptr;
   for (auto& rec : bodies_) {
     BodyRecord& r = *rec;
@@ -714,6 +715,7 @@ void PhysicsWorld::PushTransforms() {
     }
     if (r.body->GetType() != b2_staticBody) r.body->SetAwake(true);
   }
+  pushedPoses_ = Transform::poseVersion();
 }
 
 bool PhysicsWorld::PrepareQuery() {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "engine/testing/harness.h"
 #include "game/level/physicslayers.h"
@@ -221,3 +223,43 @@ TEST(PhysicsQueries, NonFiniteQueriesFindNothing) {
 }
 
 }  // namespace
+
+// Bodies are pushed to their transforms only when some transform has moved
+// since the last push: every way of moving one must count, or a query in the
+// same frame would see the collider where it was.
+TEST(PhysicsQueries, EveryWayOfMovingATransformIsSeenByTheNextQuery) {
+  struct Case {
+    const char* name;
+    std::function<void(Transform* target, Transform* holder)> move;
+    Vector2 now;  // inside the collider only after the move
+  };
+  const Quaternion quarter = Quaternion::Euler(0, 0, 90);
+  const Case cases[] = {
+      {"SetLocalPosition", [](Transform* t, Transform*) { t->SetLocalPosition({1, 5, 0}); }, {1, 5}},
+      {"SetPosition", [](Transform* t, Transform*) { t->SetPosition({1, 5, 0}); }, {1, 5}},
+      {"Translate", [](Transform* t, Transform*) { t->Translate({0, 5, 0}); }, {1, 5}},
+      {"SetLocalRotation", [&](Transform* t, Transform*) { t->SetLocalRotation(quarter); }, {1, 1.5f}},
+      {"SetRotation", [&](Transform* t, Transform*) { t->SetRotation(quarter); }, {1, 1.5f}},
+      {"SetLocalEulerAngles", [](Transform* t, Transform*) { t->SetLocalEulerAngles({0, 0, 90}); }, {1, 1.5f}},
+      {"Rotate", [](Transform* t, Transform*) { t->Rotate({0, 0, 90}); }, {1, 1.5f}},
+      {"parent moved", [](Transform*, Transform* h) { h->SetPosition({0, 5, 0}); }, {1, 5}},
+      {"parent turned", [&](Transform*, Transform* h) { h->SetRotation(quarter); }, {0, 2.5f}},
+      {"parent changed",
+       [](Transform* t, Transform*) {
+         t->SetParent(GameObject::Create("Other")->transform(), false);
+         t->parent()->SetPosition({0, 5, 0});
+       },
+       {1, 5}},
+  };
+  for (const Case& c : cases) {
+    eng::testing::Harness h;
+    GameObject* holder = GameObject::Create("Holder");
+    GameObject* target = StaticBox("Target", {1, 0}, {4, 0.2f});
+    target->transform()->SetParent(holder->transform());
+    h.Step();
+    ASSERT_EQ(Names(Physics2D::OverlapPointAll({1, 0})), "Target") << c.name;
+    ASSERT_EQ(Names(Physics2D::OverlapPointAll(c.now)), "") << c.name;
+    c.move(target->transform(), holder->transform());
+    EXPECT_EQ(Names(Physics2D::OverlapPointAll(c.now)), "Target") << c.name;
+  }
+}
