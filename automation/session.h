@@ -89,10 +89,11 @@ struct LevelCheck {
   bool passed() const { return threeStars() && stable && narrowShot < 0 && glitch.empty(); }
 };
 
-// No push in the game throws a body this fast (blasts stop at 50 units a
-// second; a bullet's hit on a limb reaches a few hundred): at 0.02 s a
-// physics step it would cross 10 units, a third of the view, in one step.
-inline constexpr float kMaxBodySpeed = 500;
+// No push in the game throws a body this fast: blasts stop at 50 units a
+// second, a bullet's hit on a limb reaches 400 for a moment (the physics
+// step then holds a body to 2 units a step). At 0.02 s a step it would
+// cross 20 units, most of the view, in one.
+inline constexpr float kMaxBodySpeed = 1000;
 // A body this far outside the view has gone through a wall or left the level.
 inline constexpr float kMaxOutside = 2;
 

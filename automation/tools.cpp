@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <iostream>
 #include <sstream>
@@ -14,6 +15,8 @@
 #include "engine/automation/scriptrunner.h"
 #include "engine/core/debug.h"
 #include "engine/input/input.h"
+#include "engine/prefs/playerprefs.h"
+#include "automation/contactsheet.h"
 #include "automation/forkpool.h"
 #include "automation/levelwatch.h"
 #include "automation/savejournal.h"
@@ -180,6 +183,24 @@ void ProgressBar(size_t done, size_t total, const LevelCheck& c) {
   std::fflush(stderr);
 }
 
+// Each stored solution's play as a picture sequence, DIR/<mode>-NNN-stored.png,
+// from a new player's store as the check plays it.
+void DrawStoredWins(const std::vector<LevelCheck>& checks, const std::string& dir, std::ostream& out, std::ostream& err) {
+  int drawn = 0;
+  for (const LevelCheck& c : checks) {
+    if (!c.hasSolution || !c.error.empty()) continue;
+    eng::PlayerPrefs::OpenInMemory();
+    std::string error;
+    auto shots = StoredSolution(c.mode, c.level, error);
+    char name[64];
+    std::snprintf(name, sizeof name, "%s-%03d-stored.png", levelfile::ModeFolder(c.mode), c.level);
+    std::string title = std::string(SaveKeys::ModeText(c.mode)) + " " + std::to_string(c.level) + ": the stored solution";
+    if (shots && RenderPlaySequence(c.mode, c.level, *shots, title, (std::filesystem::path(dir) / name).string(), error)) ++drawn;
+    else err << "verify-levels: " << SaveKeys::ModeText(c.mode) << " " << c.level << ": " << error << "\n";
+  }
+  out << drawn << " stored wins drawn under " << dir << std::endl;
+}
+
 int VerifyTool(const ToolOptions& o, std::ostream& out, std::ostream& err) {
   std::vector<GameMode> modes;
   if (o.verifyMode.empty() || o.verifyMode == "all") {
@@ -277,6 +298,7 @@ int VerifyTool(const ToolOptions& o, std::ostream& out, std::ostream& err) {
         << " without a stored solution; " << tail << std::endl;
   }
   if (checks.empty()) err << "verify-levels: no level files found under " << "the game data folder" << "\n";
+  if (!o.outDir.empty()) DrawStoredWins(checks, o.outDir, o.json ? err : out, err);
   return failed ? 1 : 0;
 }
 

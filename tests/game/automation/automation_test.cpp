@@ -514,9 +514,13 @@ TEST_F(Automation, VerifyToolExitsOneWhenASolutionDoesNotWin) {
   automation::ToolOptions o;
   o.verify = true;
   o.json = true;
+  o.outDir = (dataDir / "stored").string();  // each stored win drawn as it plays
   std::ostringstream out, err;
   EXPECT_EQ(automation::RunTool(o, out, err), 0) << err.str();
   json report = json::parse(out.str());
+  for (const char* png : {"classic-001-stored.png", "classic-002-stored.png"})
+    EXPECT_GT(std::filesystem::file_size(dataDir / "stored" / png), 10000u) << png;
+  o.outDir.clear();
   EXPECT_EQ(report["passed"], 2);
   EXPECT_EQ(report["failed"], 0);
   EXPECT_EQ(report["levels"][1]["shots"], 2);

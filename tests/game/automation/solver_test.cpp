@@ -269,13 +269,13 @@ TEST_F(Solver, LevelCheckFailsABodyThrownAbsurdlyFastOrOutOfTheLevel) {
            std::to_string(speed) + R"(}}],
     "enemies": [{"x": 6, "y": -4}], "solution": [[6, -2.9]]})";
   };
-  WriteLevels({{"classic/001", padLevel(8)}, {"classic/002", padLevel(60)}, {"classic/003", padLevel(900)}});
+  WriteLevels({{"classic/001", padLevel(8)}, {"classic/002", padLevel(60)}, {"classic/003", padLevel(1500)}});
   auto checks = automation::VerifyLevels({GameMode::Classic});
   ASSERT_EQ(checks.size(), 3u);
   struct Want {
     const char* what;  // in the glitch, or none
     float fastest;     // at least
-  } want[] = {{nullptr, 7}, {"outside the view", 59}, {"units a second", 899}};
+  } want[] = {{nullptr, 7}, {"outside the view", 59}, {"units a second", 1499}};
   for (size_t i = 0; i < checks.size(); ++i) {
     SCOPED_TRACE(::testing::Message() << "level " << i + 1 << ": " << checks[i].glitch);
     ASSERT_TRUE(checks[i].threeStars());
