@@ -364,11 +364,16 @@ template <typename T>
 void Put(std::string_view key, T&& value) {
   State& s = S();
   EnsureOpen(s);
+  Value v(std::forward<T>(value));
   auto it = s.values.find(key);
-  if (it != s.values.end())
-    it->second = std::forward<T>(value);
-  else
-    s.values.emplace(std::string(key), std::forward<T>(value));
+  if (it != s.values.end()) {
+    // The value it holds (saved or waiting): a save would change nothing,
+    // and components that store what they read at start cost no disk sync.
+    if (it->second == v) return;
+    it->second = std::move(v);
+  } else {
+    s.values.emplace(std::string(key), std::move(v));
+  }
   if (s.dirty.find(key) == s.dirty.end()) s.dirty.emplace(key);
 }
 

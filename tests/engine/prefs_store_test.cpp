@@ -317,6 +317,49 @@ TEST_F(PrefsStore, ReadsAndIdleSavesNeverReachSqlite) {
   EXPECT_GT(PlayerPrefs::sqliteCallCount(), before);
 }
 
+// Components store what they read when they start: writing the value a key
+// already holds must not cost a save, while any real change still does.
+TEST_F(PrefsStore, WritingTheValueAKeyHoldsSavesNothing) {
+  struct Case {
+    const char* name;
+    std::function<void()> write;
+    int pending;
+    std::function<void()> expect;  // after a restart
+  };
+  const Case cases[] = {
+      {"same int", [] { PlayerPrefs::SetInt("n", 1); }, 0, [] { EXPECT_EQ(PlayerPrefs::GetInt("n"), 1); }},
+      {"same text", [] { PlayerPrefs::SetString("s", "t"); }, 0, [] { EXPECT_EQ(PlayerPrefs::GetString("s"), "t"); }},
+      {"same float", [] { PlayerPrefs::SetFloat("f", 0.5f); }, 0, [] { EXPECT_EQ(PlayerPrefs::GetFloat("f"), 0.5f); }},
+      {"another int", [] { PlayerPrefs::SetInt("n", 2); }, 1, [] { EXPECT_EQ(PlayerPrefs::GetInt("n"), 2); }},
+      {"an int as a float", [] { PlayerPrefs::SetFloat("n", 1.0f); }, 1,
+       [] { EXPECT_EQ(PlayerPrefs::GetInt("n", 7), 7) << "no longer an int"; }},
+      {"an int as text", [] { PlayerPrefs::SetString("n", "1"); }, 1, [] { EXPECT_EQ(PlayerPrefs::GetString("n"), "1"); }},
+      {"deleted, then set back", [] { PlayerPrefs::DeleteKey("n"), PlayerPrefs::SetInt("n", 1); }, 1,
+       [] { EXPECT_EQ(PlayerPrefs::GetInt("n"), 1); }},
+      {"changed, then set back before the save", [] { PlayerPrefs::SetInt("n", 5), PlayerPrefs::SetInt("n", 1); }, 1,
+       [] { EXPECT_EQ(PlayerPrefs::GetInt("n"), 1); }},
+      {"a new key at its default", [] { PlayerPrefs::SetInt("new", 0); }, 1,
+       [] { EXPECT_TRUE(PlayerPrefs::HasKey("new")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetInt("n", 1);
+    PlayerPrefs::SetString("s", "t");
+    PlayerPrefs::SetFloat("f", 0.5f);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    const uint64_t before = PlayerPrefs::sqliteCallCount();
+    c.write();
+    EXPECT_EQ(PlayerPrefs::pendingCount(), c.pending);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    if (c.pending == 0) {
+      EXPECT_EQ(PlayerPrefs::sqliteCallCount(), before);
+    }
+    Reopen();
+    c.expect();
+  }
+}
+
 TEST(PrefsLocation, OpensItselfInTheDataFolderOnFirstUse) {
   TempDir dir;
   prefs_testing::ScopedEnv env("RICOCHET_DATA_DIR", (dir / "nested/data").c_str());
