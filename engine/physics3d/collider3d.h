@@ -4,7 +4,7 @@
 #include "engine/core/component.h"
 #include "engine/math/bounds.h"
 #include "engine/math/vector3.h"
-#include "engine/physics3d/mesh.h"
+#include "engine/physics3d/collidermesh.h"
 #include "engine/physics3d/terraindata.h"
 
 namespace eng {
@@ -54,7 +54,7 @@ class MeshCollider : public Collider {
   ENG_COMPONENT(MeshCollider)
 
  public:
-  std::shared_ptr<const Mesh> sharedMesh;
+  std::shared_ptr<const ColliderMesh> sharedMesh;
   Bounds bounds() const override { return sharedMesh ? sharedMesh->bounds() : Bounds{}; }
 };
 

@@ -254,18 +254,20 @@ struct TypeRegistration {
 #define ENG_REG_CAT(a, b) ENG_REG_CAT2(a, b)
 
 // Registers `Type` (declared in namespace `Ns`, written as a string) in
-// module `Mod`, with base type `BaseT` (or void).
-#define ENG_REGISTER(Mod, Ns, Type, BaseT)                                                          \
-  static void ENG_REG_CAT(engRegisterBody_, __LINE__)(::eng::TypeBuilder<Type> & t);                \
-  static void ENG_REG_CAT(engRegister_, __LINE__)() {                                               \
+// module `Mod`, with base type `BaseT` (or void). The helpers are named by a
+// counter, not the line, so two registrations can share a unit.
+#define ENG_REGISTER(Mod, Ns, Type, BaseT) ENG_REGISTER_AS(Mod, Ns, Type, BaseT, __COUNTER__)
+#define ENG_REGISTER_AS(Mod, Ns, Type, BaseT, id)                                                   \
+  static void ENG_REG_CAT(engRegisterBody_, id)(::eng::TypeBuilder<Type> & t);                      \
+  static void ENG_REG_CAT(engRegister_, id)() {                                                     \
     auto& info = ::eng::TypeRegistry::Get().Add(#Mod, Ns, #Type, typeid(Type));                     \
     info.baseType = typeid(BaseT);                                                                  \
     info.castFromObject = &::eng::detail::CastFromObject<Type>;                                     \
     ::eng::TypeBuilder<Type> t(info);                                                               \
-    ENG_REG_CAT(engRegisterBody_, __LINE__)(t);                                                     \
+    ENG_REG_CAT(engRegisterBody_, id)(t);                                                           \
   }                                                                                                 \
-  static ::eng::detail::TypeRegistration ENG_REG_CAT(engRegistration_, __LINE__)(                   \
-      &ENG_REG_CAT(engRegister_, __LINE__));                                                        \
-  static void ENG_REG_CAT(engRegisterBody_, __LINE__)([[maybe_unused]] ::eng::TypeBuilder<Type> & t)
+  static ::eng::detail::TypeRegistration ENG_REG_CAT(engRegistration_, id)(                         \
+      &ENG_REG_CAT(engRegister_, id));                                                              \
+  static void ENG_REG_CAT(engRegisterBody_, id)([[maybe_unused]] ::eng::TypeBuilder<Type> & t)
 
 #include "engine/reflection/typeregistry_inl.h"

@@ -7,7 +7,7 @@
 #include <numbers>
 #include <unordered_set>
 
-#include "engine/physics3d/mesh.h"
+#include "engine/physics3d/collidermesh.h"
 #include "engine/physics3d/terraindata.h"
 #include "tools/debugdraw/collidervisualizer.h"
 
@@ -115,7 +115,7 @@ struct EdgeHash {
 
 }  // namespace
 
-void AddMeshEdges(const eng::Mesh& mesh, Points& out) {
+void AddMeshEdges(const eng::ColliderMesh& mesh, Points& out) {
   std::unordered_set<Edge, EdgeHash> seen;
   const auto& v = mesh.vertices;
   const auto& t = mesh.triangles;

@@ -7,7 +7,7 @@
 #include "engine/math/vector3.h"
 
 namespace eng {
-struct Mesh;
+struct ColliderMesh;
 struct TerrainData;
 }  // namespace eng
 
@@ -29,7 +29,7 @@ void AddSphere(eng::Vector3 center, float radius, int segments, Points& out);
 // Side lines and two hemispheres; direction 0 x, 1 y, 2 z.
 void AddCapsule(eng::Vector3 center, float radius, float height, int direction, int segments, Points& out);
 // Every distinct edge of the triangles, each as its two points.
-void AddMeshEdges(const eng::Mesh& mesh, Points& out);
+void AddMeshEdges(const eng::ColliderMesh& mesh, Points& out);
 // Short steps where neighbouring heights differ by more than 0.05.
 void AddTerrainSteps(const eng::TerrainData& terrain, Points& out);
 

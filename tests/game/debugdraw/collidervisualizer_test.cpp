@@ -71,8 +71,8 @@ auto Add3D(std::function<void(T&)> set = {}) {
   };
 }
 
-std::shared_ptr<eng::Mesh> TwoTrianglesSharingAnEdge() {
-  auto m = std::make_shared<eng::Mesh>();
+std::shared_ptr<eng::ColliderMesh> TwoTrianglesSharingAnEdge() {
+  auto m = std::make_shared<eng::ColliderMesh>();
   m->vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
   m->triangles = {0, 1, 2, 2, 1, 3, 0, 1, 9};  // the last names a missing vertex
   return m;

@@ -9,7 +9,7 @@ namespace eng {
 
 // Triangle geometry: vertex positions and, three per triangle, indices into
 // them. Shared between the colliders that use it, so copies are cheap.
-struct Mesh {
+struct ColliderMesh {
   std::vector<Vector3> vertices;
   std::vector<int32_t> triangles;
 
