@@ -28,6 +28,7 @@ add_executable(fuzz_regressions ${CMAKE_SOURCE_DIR}/tests/fuzz/regressions_main.
 target_include_directories(fuzz_regressions PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/fuzz)
 target_compile_definitions(fuzz_regressions PRIVATE ${ricochet_source_data})
 target_link_libraries(fuzz_regressions PRIVATE automation)
+target_precompile_headers(fuzz_regressions REUSE_FROM core)
 foreach(src ${fuzz_sources})
   get_filename_component(fuzzer ${src} NAME_WE)
   add_test(NAME ${fuzzer}_regressions COMMAND fuzz_regressions ${fuzzer}

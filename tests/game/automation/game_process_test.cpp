@@ -213,7 +213,9 @@ TEST_F(GameProcess, SaveJournalFollowsTheGamesSavesAndTheCheckCatchesALostOne) {
     auto out = check.lines();
     ASSERT_EQ(out.size(), 1u) << c.name << ": " << check.out;
     EXPECT_EQ(out[0]["store"], c.store) << c.name;
-    if (c.code != 0) EXPECT_EQ(out[0]["keys"], json::array({"CurrentMoney"})) << c.name;
+    if (c.code != 0) {
+      EXPECT_EQ(out[0]["keys"], json::array({"CurrentMoney"})) << c.name;
+    }
   }
 }
 
