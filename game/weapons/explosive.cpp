@@ -30,6 +30,7 @@ struct FrameTally {
   int64_t frame = -1;
   std::unordered_set<int> splashed;
   std::unordered_map<int, Pushed> pushed;
+  std::unordered_map<int, eng::Ref<eng::Rigidbody2D>> firstBody;  // of each ragdoll caught
 
   static FrameTally& Now() {
     static FrameTally tally;
@@ -37,6 +38,7 @@ struct FrameTally {
       tally.frame = eng::Time::frameCount;
       tally.splashed.clear();
       tally.pushed.clear();
+      tally.firstBody.clear();
     }
     return tally;
   }
@@ -63,6 +65,7 @@ void Explosive::Push(eng::Rigidbody2D& body) {
   eng::Vector3 c = transform()->position();
   eng::Vector2 p = body.position();
   eng::Vector2 v = eng::Vector2{p.x - c.x, p.y - c.y}.normalized();
+  if (v == eng::Vector2::zero()) return;  // at the centre (every blast's own body)
   body.AddForce(Allowed(body, v * force), eng::ForceMode2D::Force);
 }
 
@@ -74,8 +77,11 @@ void Explosive::Catch(eng::Collider2D& obj, Report report) {
   report(owner);
   if (FrameTally::Now().splashed.insert(obj.GetInstanceID()).second)
     ragdoll::SpawnDeathEffect(isDeathVFXEnabled, deathVFXTemplate, obj.transform()->position());
-  // The ragdoll's first body: the root first, then depth-first.
-  eng::Rigidbody2D* body = owner->template GetComponentInChildren<eng::Rigidbody2D>();
+  // The ragdoll's first body: the root first, then depth-first (looked up
+  // once a frame: a chain asks for it hundreds of times).
+  eng::Ref<eng::Rigidbody2D>& first = FrameTally::Now().firstBody[owner->GetInstanceID()];
+  if (!first) first = owner->template GetComponentInChildren<eng::Rigidbody2D>();
+  eng::Rigidbody2D* body = first.get();
   if (!body) return;
   Push(*body);
   eng::Debug::Log(body->gameObject()->name());
