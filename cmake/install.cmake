@@ -82,8 +82,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What shlibdeps cannot see: the font the Chinese texts are drawn with
 # (found through fontconfig) and the libraries the game loads itself when
 # first needed, so headless runs and tools never map them: SDL_mixer when a
-# sound device opens, libcurl (libcurl.so.4) at the first web request.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei, libsdl2-mixer-2.0-0, libcurl4")
+# sound device opens, libcurl (libcurl.so.4) at the first web request,
+# SDL_ttf and fontconfig at the first text measured or drawn.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-wqy-microhei, libsdl2-mixer-2.0-0, libcurl4, libsdl2-ttf-2.0-0, libfontconfig1")
 include(CPack)
 
 # Checks of what is installed and of the package; each installs into a
