@@ -1,8 +1,6 @@
 #include "engine/ui/textrender.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +9,7 @@
 #include <unordered_map>
 
 #include "engine/core/debug.h"
+#include "engine/ui/textlibs.h"
 
 namespace eng::ui_detail {
 
@@ -18,30 +17,31 @@ namespace eng::ui_detail {
 
 namespace {
 
-std::string FcLookup(const char* patternText, const char* wantFamily) {
-  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(patternText));
+std::string FcLookup(const TextLibs& t, const char* patternText, const char* wantFamily) {
+  FcPattern* pat = t.fcNameParse(reinterpret_cast<const FcChar8*>(patternText));
   if (!pat) return {};
-  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-  FcDefaultSubstitute(pat);
+  t.fcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  t.fcDefaultSubstitute(pat);
   FcResult res = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pat, &res);
+  FcPattern* match = t.fcFontMatch(nullptr, pat, &res);
   std::string out;
   if (match) {
     FcChar8* file = nullptr;
     FcChar8* family = nullptr;
     bool familyOk = !wantFamily;
-    for (int i = 0; !familyOk && FcPatternGetString(match, FC_FAMILY, i, &family) == FcResultMatch; ++i)
+    for (int i = 0; !familyOk && t.fcPatternGetString(match, FC_FAMILY, i, &family) == FcResultMatch; ++i)
       if (std::strstr(reinterpret_cast<const char*>(family), wantFamily)) familyOk = true;
-    if (familyOk && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) out = reinterpret_cast<const char*>(file);
-    FcPatternDestroy(match);
+    if (familyOk && t.fcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+      out = reinterpret_cast<const char*>(file);
+    t.fcPatternDestroy(match);
   }
-  FcPatternDestroy(pat);
+  t.fcPatternDestroy(pat);
   return out;
 }
 
 struct Fonts {
   bool triedInit = false;
-  bool ttfOk = false;
+  const TextLibs* libs = nullptr;  // set once the font engine has started
   std::string file;
   std::map<int, TTF_Font*> bySize;
   bool fcStarted = false;
@@ -49,44 +49,46 @@ struct Fonts {
   ~Fonts() {
     // Fonts die with the process; closing them after TTF_Quit would crash,
     // and nobody else quits SDL_ttf, so close them here first.
-    for (auto& [size, f] : bySize) TTF_CloseFont(f);
+    for (auto& [size, f] : bySize) libs->closeFont(f);
     bySize.clear();
-    if (fcStarted) FcFini();  // fontconfig's own tables, so leak checkers stay quiet
+    if (fcStarted) libs->fcFini();  // fontconfig's own tables, so leak checkers stay quiet
   }
 
   void Init() {
     if (triedInit) return;
     triedInit = true;
-    if (!TTF_WasInit() && TTF_Init() != 0) {
-      Debug::LogError(std::string("Text: font engine failed to start: ") + TTF_GetError());
+    const TextLibs* t = TextLibraries();
+    if (!t) return;
+    if (!t->ttfWasInit() && t->ttfInit() != 0) {
+      Debug::LogError(std::string("Text: font engine failed to start: ") + SDL_GetError());
       return;
     }
-    ttfOk = true;
-    if (FcInit()) {
+    libs = t;
+    if (t->fcInit()) {
       fcStarted = true;
-      file = FcLookup("WenQuanYi Micro Hei", "WenQuanYi");
-      if (file.empty()) file = FcLookup(":lang=zh-cn", nullptr);
-      if (file.empty()) file = FcLookup("sans-serif", nullptr);
+      file = FcLookup(*t, "WenQuanYi Micro Hei", "WenQuanYi");
+      if (file.empty()) file = FcLookup(*t, ":lang=zh-cn", nullptr);
+      if (file.empty()) file = FcLookup(*t, "sans-serif", nullptr);
     }
     if (file.empty()) Debug::LogError("Text: no font found through fontconfig; texts will not be drawn");
   }
 
   TTF_Font* Get(int px) {
     Init();
-    if (!ttfOk || file.empty()) return nullptr;
+    if (!libs || file.empty()) return nullptr;
     px = std::clamp(px, 1, 512);
     if (auto it = bySize.find(px); it != bySize.end()) return it->second;
     if (bySize.size() >= 24) {  // many sizes (a zoom animation): start over
-      for (auto& [s, f] : bySize) TTF_CloseFont(f);
+      for (auto& [s, f] : bySize) libs->closeFont(f);
       bySize.clear();
     }
-    TTF_Font* f = TTF_OpenFontIndex(file.c_str(), px, 0);
+    TTF_Font* f = libs->openFontIndex(file.c_str(), px, 0);
     if (!f) {
-      Debug::LogError("Text: cannot open font " + file + ": " + TTF_GetError());
+      Debug::LogError("Text: cannot open font " + file + ": " + SDL_GetError());
       file.clear();
       return nullptr;
     }
-    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    libs->setFontHinting(f, TTF_HINTING_LIGHT);
     bySize[px] = f;
     return f;
   }
@@ -364,7 +366,7 @@ TTF_Font* FontFor(const TextRequest& r, const Layout& l, size_t run) {
   TTF_Font* f = F().Get(l.runPx[run]);
   if (f) {
     int st = TtfStyle(r, l.runs[run]);
-    if (TTF_GetFontStyle(f) != st) TTF_SetFontStyle(f, st);
+    if (F().libs->getFontStyle(f) != st) F().libs->setFontStyle(f, st);
   }
   return f;
 }
@@ -372,7 +374,7 @@ TTF_Font* FontFor(const TextRequest& r, const Layout& l, size_t run) {
 float TextWidth(TTF_Font* f, const std::string& s) {
   if (!f || s.empty()) return 0;
   int w = 0, h = 0;
-  if (TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return 0;
+  if (F().libs->sizeUtf8(f, s.c_str(), &w, &h) != 0) return 0;
   return static_cast<float>(w);
 }
 
@@ -407,8 +409,8 @@ Layout DoLayout(const TextRequest& r) {
   for (auto& run : l.runs) l.runPx.push_back(RunPixelSize(r, run));
   TTF_Font* base = F().Get(std::max(1, r.pixelSize));
   if (!base) return l;
-  float baseSkip = static_cast<float>(TTF_FontLineSkip(base));
-  float baseAscent = static_cast<float>(TTF_FontAscent(base));
+  float baseSkip = static_cast<float>(F().libs->fontLineSkip(base));
+  float baseAscent = static_cast<float>(F().libs->fontAscent(base));
 
   std::vector<Unit> units = SplitUnits(l);
   for (auto& u : units)
@@ -485,8 +487,8 @@ Layout DoLayout(const TextRequest& r) {
     for (auto& p : ln.pieces) {
       TTF_Font* f = F().Get(l.runPx[p.run]);
       if (!f) continue;
-      skip = std::max(skip, static_cast<float>(TTF_FontLineSkip(f)));
-      asc = std::max(asc, static_cast<float>(TTF_FontAscent(f)));
+      skip = std::max(skip, static_cast<float>(F().libs->fontLineSkip(f)));
+      asc = std::max(asc, static_cast<float>(F().libs->fontAscent(f)));
     }
     if (skip == 0) {
       skip = baseSkip;
@@ -604,10 +606,10 @@ TextImage Rasterise(const TextRequest& r) {
       TTF_Font* f = FontFor(r, l, ln.pieces[i].run);
       if (f && s.find_first_not_of(" \t") != std::string::npos) {
         Color c = run.colored ? run.color : r.color.WithAlpha(1);
-        SDL_Surface* glyphs = TTF_RenderUTF8_Blended(f, s.c_str(), ToSdl(c));
+        SDL_Surface* glyphs = F().libs->renderUtf8Blended(f, s.c_str(), ToSdl(c));
         if (glyphs) {
           int baseline = static_cast<int>(std::lround(y + ln.ascent));
-          Composite(px, w, h, glyphs, static_cast<int>(std::lround(x0 + ln.pieces[i].x)), baseline - TTF_FontAscent(f));
+          Composite(px, w, h, glyphs, static_cast<int>(std::lround(x0 + ln.pieces[i].x)), baseline - F().libs->fontAscent(f));
           SDL_FreeSurface(glyphs);
           any = true;
         }

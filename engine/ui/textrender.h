@@ -36,6 +36,13 @@ const std::string& FontFile();
 // False when no font could be opened (texts then draw nothing).
 bool FontAvailable();
 
+// The font libraries, loaded at the first text measured or drawn (see
+// textlibs.h); Debian's libsdl2-ttf-2.0-0 and libfontconfig1 provide them.
+inline constexpr const char* kTtfLibrary = "libSDL2_ttf-2.0.so.0";
+inline constexpr const char* kFontconfigLibrary = "libfontconfig.so.1";
+// Tests: the library files to load instead (before the first text).
+void UseTextLibrariesForTesting(const char* ttf, const char* fontconfig);
+
 Vector2 MeasureText(const TextRequest& r);
 // Cached by request; the same request gives the same texture.
 TextImage RenderText(const TextRequest& r);

@@ -2,6 +2,8 @@
 // glyphs on an offscreen picture.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -162,4 +164,44 @@ TEST(UiText, WorldLabelDrawsWhereItStandsInTheLevel) {
   EXPECT_GT(right, 800);
   EXPECT_EQ(left, 0);
   Screen::SetSize(1920, 1080);
+}
+
+// A machine without the font libraries: texts are left undrawn with one clear
+// error, and drawing and measuring go on without a crash. Run in a fresh
+// process, since the libraries are loaded once per run.
+TEST(UiTextWithoutFontLibraries, TextsAreLeftUndrawnWithOneClearError) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Case {
+    const char* name;
+    const char* ttf;
+    const char* fontconfig;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"no SDL_ttf", "libricochet-test-no-such-ttf.so.0", ui_detail::kFontconfigLibrary, "install libsdl2-ttf-2.0-0"},
+      {"no fontconfig", ui_detail::kTtfLibrary, "libricochet-test-no-such-fontconfig.so.1", "install libfontconfig1"},
+      {"a library without the functions", ui_detail::kTtfLibrary, "libz.so.1", "libz.so.1 has no FcInit"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EXIT(
+        {
+          ui_detail::UseTextLibrariesForTesting(c.ttf, c.fontconfig);
+          eng::testing::Harness h;
+          auto* canvas = GameObject::CreateUI("Canvas");
+          canvas->AddComponent<Canvas>();
+          auto* label = GameObject::CreateUI("Label", canvas->transform());
+          label->AddComponent<Text>()->SetText("Ricochet");
+          OffscreenTarget target(160, 90);
+          target.RenderFrame();
+          target.RenderFrame();
+          TextRequest r;
+          r.text = "Ricochet";
+          bool clear = !ui_detail::FontAvailable() && ui_detail::MeasureText(r) == Vector2::zero() &&
+                       h.log.Count("Text: texts will not be drawn") == 1 && h.log.Contains(c.says);
+          for (const auto& l : h.log.lines()) std::fprintf(stderr, "%s\n", l.text.c_str());
+          std::exit(clear ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "texts will not be drawn")
+        << c.name;
+  }
 }
