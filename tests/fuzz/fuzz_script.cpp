@@ -1,9 +1,9 @@
 // A script from arbitrary bytes, run against the real game headless: read,
 // checked, started (a scene or a level of any mode) and its steps played.
 // Waits, holds, frame times and picture sizes are cut down where they are
-// in range, and only the first steps run (with few scene loads and one wait
-// for the gun), so each input stays short; values
-// out of range are left as they are, so the refusals are still met.
+// in range, and only the first steps run (one scene load after the start,
+// one wait for the gun), so each input stays short; values out of range are
+// left as they are, so the refusals are still met.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -22,7 +22,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr size_t kMaxSteps = 10;
+constexpr size_t kMaxSteps = 8;
 
 void Cap(json& v, double most) {
   if (v.is_number() && v.get<double>() > most) v = most;
@@ -30,8 +30,8 @@ void Cap(json& v, double most) {
 
 bool Is(const json& step, const char* name) { return step.is_object() && step.contains("do") && step["do"] == name; }
 
-// A step that may load a scene costs a tenth of a second under the
-// sanitizers: three per script. A shot that waits for the gun may wait 20 s
+// A step that may load a scene costs up to a quarter of a second under the
+// sanitizers: one per script, after the start. A shot that waits for the gun may wait 20 s
 // of play when the gun never comes: one such wait per script. An outcome is
 // awaited half a second unless the script says less.
 void TrimSteps(json& steps) {
@@ -40,7 +40,7 @@ void TrimSteps(json& steps) {
   for (size_t i = 0; i < steps.size();) {
     const json& step = steps[i];
     bool mayLoad = Is(step, "loadScene") || Is(step, "click") || Is(step, "key") || Is(step, "message") || Is(step, "call");
-    if (mayLoad && ++loads > 3) steps.erase(steps.begin() + static_cast<std::ptrdiff_t>(i));
+    if (mayLoad && ++loads > 1) steps.erase(steps.begin() + static_cast<std::ptrdiff_t>(i));
     else ++i;
   }
   bool waited = false;
