@@ -1,6 +1,7 @@
 #pragma once
-// `ricochet --headless --solve LEVELFILE... [--json] [--write] [--jobs N]`:
-// the solver over level files, with a report per level.
+// `ricochet --headless --solve LEVELFILE... [--json] [--write] [--out DIR]
+// [--jobs N]`: the solver over level files, side by side, with a report per
+// level (and with --out its win as a picture sequence).
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -14,7 +15,7 @@ namespace automation {
 // (".../classic/007.json" is Classic 7).
 std::optional<std::pair<GameMode, int>> LevelOfPath(const std::string& path);
 
-// Exit code: 0 every level solved with three stars and stable, 1 not, 2 a
+// Exit code: 0 every level solved as the level check passes it, 1 not, 2 a
 // file that cannot be read or named.
 int SolveTool(const ToolOptions& o, std::ostream& out, std::ostream& err);
 
