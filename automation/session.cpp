@@ -258,7 +258,7 @@ class GlitchWatch {
 
   void Frame() {
     for (eng::Component* c : eng::Runtime::Get().components()) {
-      auto* rb = c && c->IsAlive() && typeid(*c) == typeid(eng::Rigidbody2D) ? static_cast<eng::Rigidbody2D*>(c) : nullptr;
+      auto* rb = c && c->IsAlive() ? eng::ComponentCast<eng::Rigidbody2D>(c) : nullptr;
       if (!rb || rb->bodyType() != eng::RigidbodyType2D::Dynamic || Projectile(rb->gameObject())) continue;
       if (float v = rb->velocity().magnitude(); v > speed_) {
         speed_ = v;
