@@ -209,6 +209,13 @@ void Cleanup() {
 
 class AudioSubsystem : public Subsystem {
  public:
+  // The one the runtime holds: every sound asks for it, and looking it up
+  // among the runtime's subsystems costs a failed cast per other one.
+  static inline AudioSubsystem* live = nullptr;
+  AudioSubsystem() { live = this; }
+  ~AudioSubsystem() override {
+    if (live == this) live = nullptr;
+  }
   void EndFrame() override {
     Cleanup();
     if (!A().open) return;
@@ -219,7 +226,10 @@ class AudioSubsystem : public Subsystem {
 };
 
 void EnsureSubsystem() {
-  if (!Runtime::Get().FindSubsystem<AudioSubsystem>()) Runtime::Get().AddSubsystem(std::make_shared<AudioSubsystem>());
+  if (AudioSubsystem::live) return;
+  Runtime& runtime = Runtime::Get();
+  if (auto* found = runtime.FindSubsystem<AudioSubsystem>()) AudioSubsystem::live = found;
+  else runtime.AddSubsystem(std::make_shared<AudioSubsystem>());
 }
 
 void StartVoice(AudioSource* src, const AudioClip& clip, bool oneShot, float volumeScale) {

@@ -1142,6 +1142,29 @@ struct Collect : b2QueryCallback {
   }
 };
 
+// How far `centre` lies from the exact shape (no polygon skin): 0 inside a
+// polygon, negative when the shape is neither a circle nor a polygon. The
+// blast query asks this of every candidate, and the general distance
+// routine costs several times more for a point.
+float PointDistance(const b2Shape& s, const b2Transform& xf, b2Vec2 centre) {
+  if (s.GetType() == b2Shape::e_circle)
+    return (centre - b2Mul(xf, static_cast<const b2CircleShape&>(s).m_p)).Length();
+  if (s.GetType() != b2Shape::e_polygon) return -1;
+  const auto& poly = static_cast<const b2PolygonShape&>(s);
+  b2Vec2 p = b2MulT(xf, centre);
+  float outside = -b2_maxFloat;
+  for (int32 i = 0; i < poly.m_count; ++i)
+    outside = std::max(outside, b2Dot(poly.m_normals[i], p - poly.m_vertices[i]));
+  if (outside <= 0) return 0;
+  float nearest = b2_maxFloat;  // outside a convex polygon: the nearest of its edges
+  for (int32 i = 0; i < poly.m_count; ++i) {
+    b2Vec2 a = poly.m_vertices[i], e = poly.m_vertices[i + 1 < poly.m_count ? i + 1 : 0] - a;
+    float t = b2Clamp(b2Dot(p - a, e) / std::max(b2Dot(e, e), b2_epsilon), 0.0f, 1.0f);
+    nearest = std::min(nearest, (p - (a + t * e)).LengthSquared());
+  }
+  return std::sqrt(nearest);
+}
+
 std::vector<Collider2D*> InCreationOrder(std::vector<ColliderRecord*>& recs) {
   std::sort(recs.begin(), recs.end(), [](const ColliderRecord* a, const ColliderRecord* b) { return a->order < b->order; });
   recs.erase(std::unique(recs.begin(), recs.end()), recs.end());
@@ -1169,6 +1192,14 @@ std::vector<Collider2D*> PhysicsWorld::Overlap(const b2Shape& shape, const b2Tra
     // Exact shapes, without the skin Box2D keeps around polygons: a circle
     // that just reaches a wall touches it, one a hair short does not.
     float reach = queryRadius + (s->GetType() == b2Shape::e_circle ? s->m_radius : 0.0f);
+    if (shape.GetType() == b2Shape::e_circle) {
+      b2Vec2 centre = b2Mul(xf, static_cast<const b2CircleShape&>(shape).m_p);
+      float d = PointDistance(*s, f->GetBody()->GetTransform(), centre);
+      if (d >= 0) {
+        if (d <= reach) recs.push_back(RecordOf(f));
+        continue;
+      }
+    }
     for (int32 child = 0; child < s->GetChildCount(); ++child) {
       b2DistanceInput in;
       in.proxyA.Set(&shape, 0);
