@@ -50,6 +50,58 @@ struct Dice {
 
 Shape Poly(std::vector<Vector2> pts, Color c) { return Shape::Polygon(std::move(pts), c); }
 
+// The upper half of an ellipse standing on `centre`: a mound whose lower
+// half would only run under the ground or past a picture's frame.
+Shape Mound(Vector2 centre, Vector2 radii, Color c) {
+  std::vector<Vector2> pts;
+  const int steps = 24;
+  for (int i = 0; i <= steps; ++i) {
+    float a = 3.14159265f * i / steps;
+    pts.push_back({centre.x + radii.x * std::cos(a), centre.y + radii.y * std::sin(a)});
+  }
+  return Poly(std::move(pts), c);
+}
+
+// The part of a convex outline inside `box` (one pass per edge of the box).
+std::vector<Vector2> ClipPolygon(std::vector<Vector2> pts, Rect box) {
+  auto pass = [&](auto inside, auto cross) {
+    std::vector<Vector2> kept;
+    for (size_t i = 0; i < pts.size(); ++i) {
+      Vector2 a = pts[i], b = pts[(i + 1) % pts.size()];
+      if (inside(a)) kept.push_back(a);
+      if (inside(a) != inside(b)) kept.push_back(cross(a, b));
+    }
+    pts = std::move(kept);
+  };
+  auto atX = [](float x) { return [x](Vector2 a, Vector2 b) { return Vector2{x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)}; }; };
+  auto atY = [](float y) { return [y](Vector2 a, Vector2 b) { return Vector2{a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y}; }; };
+  const float x0 = box.x, x1 = box.x + box.width, y0 = box.y, y1 = box.y + box.height;
+  pass([&](Vector2 v) { return v.x >= x0; }, atX(x0));
+  pass([&](Vector2 v) { return v.x <= x1; }, atX(x1));
+  pass([&](Vector2 v) { return v.y >= y0; }, atY(y0));
+  pass([&](Vector2 v) { return v.y <= y1; }, atY(y1));
+  return pts;
+}
+
+// Cuts plain boxes and outlines to `box`, as a picture frame crops a view;
+// what lies wholly outside goes.
+void CropTo(std::vector<Shape>& shapes, Rect box) {
+  std::vector<Shape> kept;
+  for (Shape& s : shapes) {
+    if (s.kind == Shape::Kind::Rect) {
+      float x0 = std::max(s.rect.x, box.x), y0 = std::max(s.rect.y, box.y);
+      float x1 = std::min(s.rect.x + s.rect.width, box.x + box.width), y1 = std::min(s.rect.y + s.rect.height, box.y + box.height);
+      if (x1 <= x0 || y1 <= y0) continue;
+      s.rect = {x0, y0, x1 - x0, y1 - y0};
+    } else if (s.kind == Shape::Kind::Polygon) {
+      s.points = ClipPolygon(std::move(s.points), box);
+      if (s.points.size() < 3) continue;
+    }
+    kept.push_back(std::move(s));
+  }
+  shapes = std::move(kept);
+}
+
 void Buildings(std::vector<Shape>& out, Rect box, Color body, Color windows, Dice& d, bool lit) {
   float x = box.x;
   while (x < box.x + box.width) {
@@ -177,7 +229,9 @@ void Scenery(std::vector<Shape>& out, const std::string& t, Rect box, const Pale
     out.push_back(Shape::Circle({x0 + W * 0.8f, y0 + H * 0.75f}, H * 0.1f, p.accent));
     out.push_back(Shape::Box({x0, y0, W, H * 0.12f}, p.far));
     along(9, [&](float x) { Tomb(out, {x, y0 + H * 0.08f}, H * (0.12f + 0.08f * d.Next()), p.near, d.Next() > 0.6f); });
-    out.push_back(Shape::Line({{x0 + W * 0.12f, y0}, {x0 + W * 0.13f, y0 + H * 0.45f}, {x0 + W * 0.2f, y0 + H * 0.55f}}, H * 0.02f, p.near));
+    // The post starts one line width up, so its round end stays inside a frame.
+    out.push_back(Shape::Line({{x0 + W * 0.12f, y0 + H * 0.02f}, {x0 + W * 0.13f, y0 + H * 0.45f}, {x0 + W * 0.2f, y0 + H * 0.55f}},
+                              H * 0.02f, p.near));
   } else if (t == "desert") {
     out.push_back(Shape::Circle({x0 + W * 0.7f, y0 + H * 0.72f}, H * 0.12f, p.accent));
     out.push_back(Poly({{x0 + W * 0.05f, y0}, {x0 + W * 0.12f, y0 + H * 0.35f}, {x0 + W * 0.35f, y0 + H * 0.35f}, {x0 + W * 0.42f, y0}}, p.far));
@@ -197,12 +251,12 @@ void Scenery(std::vector<Shape>& out, const std::string& t, Rect box, const Pale
       float w = W * 0.05f;
       out.push_back(Poly({{x - w, y0 + H}, {x + w, y0 + H}, {x, y0 + H * (0.75f + 0.1f * d.Next())}}, p.near));
     });
-    out.push_back(Shape::Ellipse({x0 + W * 0.2f, y0}, {W * 0.15f, H * 0.12f}, p.near));
+    out.push_back(Mound({x0 + W * 0.2f, y0}, {W * 0.15f, H * 0.12f}, p.near));
   } else if (t == "alien") {
     out.push_back(Shape::Circle({x0 + W * 0.25f, y0 + H * 0.72f}, H * 0.12f, Color::Hex(0xe07bd8)));
     out.push_back(Shape::Ellipse({x0 + W * 0.25f, y0 + H * 0.72f}, {H * 0.22f, H * 0.04f}, Color::clear()).Outlined(p.accent, H * 0.015f).Hollow());
     out.push_back(Shape::Circle({x0 + W * 0.8f, y0 + H * 0.8f}, H * 0.05f, p.accent));
-    out.push_back(Shape::Ellipse({x0 + W * 0.5f, y0}, {W * 0.6f, H * 0.12f}, p.far));
+    out.push_back(Mound({x0 + W * 0.5f, y0}, {W * 0.6f, H * 0.12f}, p.far));
     along(7, [&](float x) { Crystal(out, {x, y0}, H * (0.15f + 0.15f * d.Next()), p.accent); });
   } else if (t == "ship") {
     Ship(out, {x0 + W * 0.3f, y0 + H * 0.12f}, H * 0.5f, Color::Hex(0x7a4f2a), Color::white());
@@ -274,6 +328,7 @@ Sprite Landscape(const std::string& theme) {
   Vector2 size{16, 6};
   auto shapes = Sky(p, size);
   Scenery(shapes, theme, {0, 0, size.x, size.y}, p);
+  CropTo(shapes, {0, 0, size.x, size.y});
   shapes.push_back(Shape::Box({0, 0, size.x, size.y}, Color::clear()).Outlined(kInk, 0.12f).Hollow());
   return Make("landscape_" + theme, size, std::move(shapes));
 }
