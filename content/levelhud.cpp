@@ -79,11 +79,12 @@ void BuildLevelHud(LevelSceneParts& s) {
   GameObject* weaponsBar = Node("WeaponButtons", ht, {1, 0}, {940, 104}, {-20, 14});
   s.hud.addAmmo = MakeButton("AddAmmoButton", weaponsBar->transform(), {0, 0}, {220, 84}, {0, 10}, L("Rockets") + " +3", kOrange, 30);
   s.hud.switchBazooka = MakeButton("SwitchBazookaButton", weaponsBar->transform(), {0, 0}, {220, 104}, {240, 0}, "", kPurple);
-  Picture(Node("Icon", s.hud.switchBazooka->transform(), {0.5f, 0.5f}, {160, 44}), art::Get("bazooka"));
-  s.hud.ammoText = Label(Node("AmmoText", s.hud.switchBazooka->transform(), {1, 1}, {80, 50}, {-30, -20}), "0", 40);
+  // The icons sit left of centre, clear of their counts at the right.
+  Picture(Node("Icon", s.hud.switchBazooka->transform(), {0.5f, 0.5f}, {132, 37}, {-36, 0}), art::Get("bazooka"));
+  s.hud.ammoText = Label(Node("AmmoText", s.hud.switchBazooka->transform(), {1, 1}, {80, 50}, {-10, -20}), "0", 40);
   s.hud.switchNade = MakeButton("SwitchNadeButton", weaponsBar->transform(), {0, 0}, {220, 104}, {480, 0}, "", kPurple);
-  Picture(Node("Icon", s.hud.switchNade->transform(), {0.5f, 0.5f}, {54, 68}), art::Get("grenade"));
-  s.hud.nadeText = Label(Node("NadeText", s.hud.switchNade->transform(), {1, 1}, {80, 50}, {-30, -20}), "0", 40);
+  Picture(Node("Icon", s.hud.switchNade->transform(), {0.5f, 0.5f}, {54, 68}, {-20, 0}), art::Get("grenade"));
+  s.hud.nadeText = Label(Node("NadeText", s.hud.switchNade->transform(), {1, 1}, {80, 50}, {-10, -20}), "0", 40);
   s.hud.addNade = MakeButton("AddNadeButton", weaponsBar->transform(), {0, 0}, {220, 84}, {720, 10}, L("Grenades") + " +3", kOrange, 30);
   // The highlight of the weapon in hand, behind its icon and count; the arm's
   // switcher shows and hides them.

@@ -2,7 +2,9 @@
 
 #include <optional>
 
+#include "engine/core/recttransform.h"
 #include "engine/render/screen.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/button.h"
 #include "engine/ui/eventsystem.h"
 #include "engine/ui/text.h"
@@ -160,6 +162,36 @@ TEST(Spawner, ItsEnemyStandsBetweenThePlayerAndTheWin) {
   EXPECT_FALSE(p.gm()->hasWon);
   EXPECT_TRUE(p.gm()->hasLost);
   EXPECT_EQ(eng::FindObjectsOfType<Enemy>().size(), 1u) << "one, and no more after it";
+}
+
+}  // namespace
+
+namespace {
+
+eng::Rect RectOf(const eng::Transform* t) { return eng::Canvas::RectOf(static_cast<const eng::RectTransform*>(t)); }
+
+bool Overlap(eng::Rect a, eng::Rect b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// The rocket and grenade counts stay readable with two digits: each is drawn
+// beside its weapon's picture, not over it, and inside its button.
+TEST(WeaponButtons, TheCountsSitBesideTheirPictures) {
+  Armed a;
+  ASSERT_TRUE(a.Open(GameMode::Classic, 2));
+  for (auto [button, count] : {std::pair{"SwitchBazookaButton", "AmmoText"}, {"SwitchNadeButton", "NadeText"}}) {
+    eng::Transform* b = eng::GameObject::Find(button)->transform();
+    eng::Text* text = b->Find(count)->gameObject()->GetComponent<eng::Text>();
+    text->SetText("12");
+    eng::Rect box = RectOf(text->transform()), drawn = box;
+    eng::Vector2 need = text->preferredSize();
+    drawn.x += (box.width - need.x) / 2;  // centred in its box
+    drawn.width = need.x;
+    eng::Rect icon = RectOf(b->Find("Icon")), face = RectOf(b);
+    EXPECT_FALSE(Overlap(drawn, icon)) << count << " covers the picture of " << button;
+    EXPECT_LE(drawn.x + drawn.width, face.x + face.width) << count << " runs off " << button;
+    EXPECT_GE(icon.x, face.x) << button;
+  }
 }
 
 }  // namespace
