@@ -79,6 +79,9 @@ void BuildWinPanel(LevelSceneParts& s) {
   auto* offers = win.root->AddComponent<WinPanelOffers>();
   offers->doubleMoney = s.win.doubleMoney->gameObject();
   offers->praise = praise;
+  offers->menu = s.win.menu->gameObject();
+  offers->restart = s.win.restart->gameObject();
+  offers->next = s.win.next->gameObject();
   win.root->SetActive(false);
   s.win.root = win.root;
 }

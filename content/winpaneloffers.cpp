@@ -1,6 +1,7 @@
 #include "content/winpaneloffers.h"
 
 #include "engine/core/gameobject.h"
+#include "engine/core/recttransform.h"
 #include "engine/reflection/typeregistry.h"
 #include "engine/ui/text.h"
 #include "game/level/gamemanager.h"
@@ -15,6 +16,17 @@ void WinPanelOffers::OnEnable() {
   if (doubleMoney) doubleMoney->SetActive(!skipped);
   // The praise of the level before would stand next to the skip's 0 stars.
   if (skipped && praise) praise->SetText("");
+  PlaceButtons();
+}
+
+void WinPanelOffers::PlaceButtons() {
+  if (!menu || !restart) return;
+  bool withNext = next && next->activeSelf();
+  float half = withNext ? 0 : buttonSpacing / 2;
+  for (auto [button, x] : {std::pair{menu.get(), -buttonSpacing + half}, {restart.get(), half}}) {
+    auto* rt = static_cast<eng::RectTransform*>(button->transform());
+    rt->SetAnchoredPosition({x, rt->anchoredPosition().y});
+  }
 }
 
 void WinPanelOffers::Update() {

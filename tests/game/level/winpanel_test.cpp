@@ -1,7 +1,9 @@
 // The reward offers of the real level scene: each pays what it says, once.
 #include <gtest/gtest.h>
 
+#include "engine/core/recttransform.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "game/localization/localizor.h"
 #include "tests/game/level/shipped_rig.h"
@@ -86,6 +88,38 @@ TEST(WinPanelOffers, ExtraShotsVideoGrantsAReload) {
   EXPECT_EQ(p.gm()->currentReloadTime, before + 1);
   EXPECT_FALSE(p.Shown("AddBulletPanel"));
   EXPECT_EQ(p.TextOf("ReloadText"), std::to_string(before + 1));
+}
+
+}  // namespace
+
+namespace {
+
+float CentreX(const eng::GameObject* go) {
+  if (!go) return -1e6f;
+  eng::Rect r = eng::Canvas::RectOf(static_cast<eng::RectTransform*>(go->transform()));
+  return r.x + r.width / 2;
+}
+float CentreX(const char* name) { return CentreX(eng::GameObject::Find(name)); }
+
+// Won through its stored solution, the win panel's buttons stand evenly about
+// the card's middle: three with Next, and Menu and Restart as a pair after the
+// last level (no empty place where Next would be).
+TEST(WinPanelButtons, StandEvenlyWithAndWithoutNext) {
+  for (auto [level, withNext] : {std::pair{1, true}, std::pair{levelfile::CountLevels(GameMode::FriendlyFire), false}}) {
+    Offers p;
+    ASSERT_TRUE(p.Open(GameMode::FriendlyFire, level));
+    ASSERT_TRUE(p.PlaySolution()) << level;
+    ASSERT_TRUE(p.Shown("WinPanel"));
+    EXPECT_EQ(p.Shown("NextButton"), withNext) << level;
+    float middle = CentreX(eng::GameObject::Find("WinPanel")->transform()->Find("Card")->gameObject());
+    float menu = CentreX("WinMenuButton"), restart = CentreX("WinRestartButton");
+    if (withNext) {
+      EXPECT_NEAR(CentreX("NextButton") - middle, middle - menu, 1) << level;
+      EXPECT_NEAR(restart, middle, 1) << level;
+    } else {
+      EXPECT_NEAR(restart - middle, middle - menu, 1) << level;
+    }
+  }
 }
 
 }  // namespace
