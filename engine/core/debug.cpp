@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
 
 #include "engine/core/object.h"
@@ -12,7 +13,10 @@ namespace {
 
 struct LogState {
   std::mutex mutex;
-  std::vector<std::pair<int, Debug::Sink>> sinks;
+  // Replaced whole on every change, so a line hands its sinks a snapshot
+  // without copying them (a chain of blasts logs a thousand lines a frame).
+  using Sinks = std::vector<std::pair<int, Debug::Sink>>;
+  std::shared_ptr<const Sinks> sinks = std::make_shared<const Sinks>();
   int nextId = 1;
   bool echo = true;
   LogType echoLeast = LogType::Log;
@@ -48,7 +52,7 @@ void RotateIfNeeded(LogState& s) {
 void Debug::Write(LogType type, std::string_view text, const Object* context) {
   LogLine line{type, std::string(text), context ? context->name() : std::string()};
   LogState& s = State();
-  std::vector<Sink> sinks;
+  std::shared_ptr<const LogState::Sinks> sinks;
   {
     std::lock_guard lock(s.mutex);
     if (s.echo && type >= s.echoLeast) std::fprintf(stderr, "[%s] %s\n", LevelName(type), line.text.c_str());
@@ -57,9 +61,9 @@ void Debug::Write(LogType type, std::string_view text, const Object* context) {
       s.file.flush();
       RotateIfNeeded(s);
     }
-    for (auto& [id, sink] : s.sinks) sinks.push_back(sink);
+    sinks = s.sinks;
   }
-  for (auto& sink : sinks) sink(line);
+  for (auto& [id, sink] : *sinks) sink(line);
 }
 
 void Debug::Log(std::string_view text, const Object* context) { Write(LogType::Log, text, context); }
@@ -70,14 +74,18 @@ int Debug::AddSink(Sink sink) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   int id = s.nextId++;
-  s.sinks.emplace_back(id, std::move(sink));
+  auto next = std::make_shared<LogState::Sinks>(*s.sinks);
+  next->emplace_back(id, std::move(sink));
+  s.sinks = std::move(next);
   return id;
 }
 
 void Debug::RemoveSink(int id) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
-  std::erase_if(s.sinks, [id](auto& p) { return p.first == id; });
+  auto next = std::make_shared<LogState::Sinks>(*s.sinks);
+  std::erase_if(*next, [id](auto& p) { return p.first == id; });
+  s.sinks = std::move(next);
 }
 
 void Debug::SetEchoToStderr(bool on) {
