@@ -1,5 +1,7 @@
 #include "game/weapons/explosion.h"
 
+#include <string>
+
 #include "engine/core/gameobject.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics2d.h"
@@ -37,17 +39,21 @@ bool SetOffNade(const Blast& blast, eng::GameObject& other) {
   return true;
 }
 
+// The tags the blast tells apart, made once: a chain compares them
+// thousands of times a frame.
+const std::string kEnemyTag = "Enemy", kHostagesTag = "Hostages", kBoxTag = "CanDestroyBox";
+
 void Apply(const Blast& blast, eng::Collider2D& c) {
   eng::GameObject& other = *c.gameObject();
   if (SetOffBomb(blast, other) || SetOffNade(blast, other)) return;
   // Rockets and bombs always carry an explosive; a grenade without one
   // falls through to the last rule, which then does nothing.
   Explosive* explosive = blast.explosive;
-  if (explosive && other.CompareTag("Enemy")) {
+  if (explosive && other.CompareTag(kEnemyTag)) {
     explosive->HandleEnemy(c);
-  } else if (explosive && other.CompareTag("Hostages")) {
+  } else if (explosive && other.CompareTag(kHostagesTag)) {
     explosive->HandleHostage(c);
-  } else if (other.CompareTag("CanDestroyBox")) {
+  } else if (other.CompareTag(kBoxTag)) {
     Spawn(blast.destroyVFXTemplate, other.transform()->position(), 0);
     eng::Destroy(&other);
   } else if (explosive) {
