@@ -1,10 +1,12 @@
 #include "game/weapons/explosion.h"
 
 #include <string>
+#include <unordered_map>
 
 #include "engine/core/gameobject.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics2d.h"
+#include "engine/time/time.h"
 #include "game/props/bom.h"
 #include "game/weapons/camerashake.h"
 #include "game/weapons/explosive.h"
@@ -20,9 +22,29 @@ void Spawn(const eng::Prefab* effect, eng::Vector3 at, float life) {
   if (go && life > 0) eng::Destroy(go, life);
 }
 
+// The bomb and grenade an object carries, looked up once a frame: a chain
+// of blasts catches the same body parts again and again, and asking each
+// part's components for both every time costs more than the rest of a catch.
+struct Carried {
+  eng::Ref<Bom> bom;
+  eng::Ref<Nade> nade;
+};
+
+Carried& CarriedBy(eng::GameObject& go) {
+  static int64_t frame = -1;
+  static std::unordered_map<int, Carried> known;
+  if (frame != eng::Time::frameCount) {
+    frame = eng::Time::frameCount;
+    known.clear();
+  }
+  auto [it, fresh] = known.try_emplace(go.GetInstanceID());
+  if (fresh) it->second = {go.GetComponent<Bom>(), go.GetComponent<Nade>()};
+  return it->second;
+}
+
 // The bomb rule. True when the collider is done with.
 bool SetOffBomb(const Blast& blast, eng::GameObject& other) {
-  Bom* bom = other.GetComponent<Bom>();
+  Bom* bom = CarriedBy(other).bom.get();
   if (!bom) return false;
   if (blast.source == Source::Bomb && &other == blast.self) return false;  // its own collider falls through
   bom->Explode();
@@ -32,7 +54,7 @@ bool SetOffBomb(const Blast& blast, eng::GameObject& other) {
 
 bool SetOffNade(const Blast& blast, eng::GameObject& other) {
   if (blast.source != Source::Grenade) return false;
-  Nade* nade = other.GetComponent<Nade>();
+  Nade* nade = CarriedBy(other).nade.get();
   if (!nade || nade->hasExploded) return false;
   nade->Explode();
   eng::Destroy(&other);
