@@ -273,11 +273,14 @@ void ForVoices(const AudioSource* src, bool mainOnly, F&& f) {
 }
 
 void StopSource(const AudioSource* src, bool mainOnly) {
-  ForVoices(src, mainOnly, [](Voice& v) {
+  bool stopped = false;
+  ForVoices(src, mainOnly, [&](Voice& v) {
     StopVoice(v);
     v.owner.reset();  // marks it finished
+    stopped = true;
   });
-  std::erase_if(A().voices, [](const Voice& v) { return !v.owner; });
+  // Only this marks voices finished, so with none stopped there is nothing to drop.
+  if (stopped) std::erase_if(A().voices, [](const Voice& v) { return !v.owner; });
 }
 
 }  // namespace
