@@ -394,6 +394,9 @@ class Search {
     FirstShotShare(win);
   }
 
+  // The first-shot share of a given win, the first pass played afresh.
+  void Share(const std::vector<ReplayShot>& win) { FirstShotShare(SequenceOf(win, range_.shoulder())); }
+
  private:
   void Extend(const Sequence& prefix, const std::vector<Aim>& aims, std::vector<Scored>& pool) {
     std::vector<Sequence> seqs;
@@ -537,21 +540,34 @@ class Search {
     return t;
   }
 
-  // Of the first pass's aims, the share that wins when the rest of the
-  // best win follows.
+  // Of the first-shot aims, the share that is a right first shot: one that
+  // wins by itself, or one that the rest of the best win then finishes. When
+  // the rest wins by itself too, only first shots that kill somebody count:
+  // a miss before it is the rest winning, not a right first shot.
   void FirstShotShare(const Sequence& win) {
-    if (r_.firstShotAims == 0) return;
-    int wins = 0;
-    if (win.size() == 1 && !firstPass_.empty()) {
-      for (size_t i = 0; i < static_cast<size_t>(r_.firstShotAims) && i < firstPass_.size(); ++i) wins += firstPass_[i].trial.won;
-    } else {
+    std::vector<Aim> aims = range_.Coarse(o_.coarseStep);
+    r_.firstShotAims = static_cast<int>(aims.size());
+    if (aims.empty()) return;
+    std::vector<Trial> alone;
+    for (size_t i = 0; i < aims.size() && i < firstPass_.size(); ++i) alone.push_back(firstPass_[i].trial);
+    if (alone.size() != aims.size()) {
       std::vector<Sequence> seqs;
-      for (auto& a : range_.Coarse(o_.coarseStep)) {
-        seqs.push_back(win);
-        seqs.back()[0] = a;
-      }
-      for (auto& t : Evaluate(seqs)) wins += t.won;
+      for (auto& a : aims) seqs.push_back({a});
+      alone = Evaluate(seqs);
     }
+    bool restWins = win.size() > 1 && Evaluate({Sequence(win.begin() + 1, win.end())})[0].won;
+    const Trial& start = Start();
+    int wins = 0;
+    std::vector<Sequence> rest;
+    for (size_t i = 0; i < aims.size(); ++i) {
+      wins += alone[i].won;
+      if (win.size() > 1 && !alone[i].won && !alone[i].lost && (!restWins || alone[i].alive < start.alive)) {
+        rest.push_back(win);
+        rest.back()[0] = aims[i];
+      }
+    }
+    if (!rest.empty())
+      for (auto& t : Evaluate(rest)) wins += t.won;
     r_.firstShotShare = static_cast<double>(wins) / r_.firstShotAims;
   }
 
@@ -664,6 +680,14 @@ AimWindow ShotWindow(GameMode mode, int level, const std::vector<ReplayShot>& sh
   std::vector<bool> won;
   for (auto& p : probes) won.push_back(Play(mode, level, p.shots).won);
   return WindowOf(probes, won, reach);
+}
+
+double FirstShotShare(GameMode mode, int level, const std::vector<ReplayShot>& win, const SolveOptions& options) {
+  SolveReport r;
+  Search search(mode, level, options, r, {});
+  if (win.empty() || !search.Open()) return 0;
+  search.Share(win);
+  return r.firstShotShare;
 }
 
 std::optional<std::vector<ReplayShot>> TurnShot(GameMode mode, int level, const std::vector<ReplayShot>& shots,

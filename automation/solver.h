@@ -87,7 +87,7 @@ struct SolveReport {
   std::vector<SolvedShot> best;  // the fewest-shot win found
   int stars = 0;                 // what the best win earns
   int narrowerWin = 0;           // shots of a shorter win too narrow to hold, when one was set aside
-  double firstShotShare = 0;     // first-shot aims that win (followed by the rest of the best)
+  double firstShotShare = 0;     // first-shot aims that win alone, or help and are won by the rest of the best
   int firstShotAims = 0;         // how many fireable first-shot aims were tried
   Stability stability;
   double seconds = 0;
@@ -103,6 +103,11 @@ struct SolveReport {
 // `progress(done, total)` hears of each batch of plays as it ends.
 SolveReport SolveLevel(GameMode mode, int level, const SolveOptions& options,
                        const std::function<void(double fraction)>& progress = {});
+
+// The share of first-shot aims (the solver's coarse sweep) that are a right
+// first shot for `win`: each wins alone, or kills or moves something and the
+// rest of `win` then wins.
+double FirstShotShare(GameMode mode, int level, const std::vector<ReplayShot>& win, const SolveOptions& options);
 
 // The stored solution with shot `index` turned by `degrees` about the
 // shoulder (at the same distance): none when that aim leaves the fire area.

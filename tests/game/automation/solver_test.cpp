@@ -133,6 +133,31 @@ TEST_F(Solver, FindsTheDirectShotWithAFairWindowAndStoresIt) {
   EXPECT_TRUE(checks[1].passed()) << checks[1].error;
 }
 
+// A first shot is counted when it wins, or when it does part of the work
+// and the rest of the win finishes it: a miss followed by a last shot that
+// wins by itself is the last shot winning, not a right first shot.
+TEST_F(Solver, FirstShotShareCountsOnlyShotsThatDoTheirPart) {
+  WriteLevels({{"classic/001", autotest::OpenFieldLevel(4, "[]")}, {"classic/002", autotest::TwoEnemyLevel("[]")}});
+  auto shot = [](float x, float y) {
+    automation::ReplayShot s;
+    s.aim = {x, y};
+    return s;
+  };
+  const auto direct = shot(6, -2.9f), sky = shot(-8, 7.5f), ground = shot(4, -2.9f), ledge = shot(8, 1.1f);
+  double alone = automation::FirstShotShare(GameMode::Classic, 1, {direct}, Quick());
+  EXPECT_GT(alone, 0.0);
+  EXPECT_LT(alone, 0.5);
+  EXPECT_DOUBLE_EQ(automation::FirstShotShare(GameMode::Classic, 1, {sky, direct}, Quick()), alone)
+      << "the misses before a direct shot are not right first shots";
+
+  // Two enemies, one shot each: the first shots that kill the ground enemy
+  // count, followed by the ledge shot, though none wins by itself.
+  double ledgeAlone = automation::FirstShotShare(GameMode::Classic, 2, {ledge}, Quick());
+  double twoShots = automation::FirstShotShare(GameMode::Classic, 2, {ground, ledge}, Quick());
+  EXPECT_GT(twoShots, ledgeAlone);
+  EXPECT_LT(twoShots, 0.5);
+}
+
 TEST_F(Solver, ReportsUnreachableAndRestlessLevels) {
   WriteLevels({{"classic/001", WalledInLevel()}, {"classic/002", FallingCrateLevel()}});
   auto walled = automation::SolveLevel(GameMode::Classic, 1, Quick());
