@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
+#include <string_view>
 
 #include "engine/core/gameobject.h"
 #include "engine/math/mathf.h"
@@ -108,9 +108,13 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
 
 Transform* Transform::Find(const std::string& path) const {
   const Transform* cur = this;
-  std::stringstream ss(path);
-  std::string part;
-  while (std::getline(ss, part, '/')) {
+  // Split in place: a string stream per call costs more than the search
+  // (effects ask on every instance).
+  std::string_view rest = path;
+  while (!rest.empty()) {
+    size_t slash = rest.find('/');
+    std::string_view part = rest.substr(0, slash);
+    rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
     if (part.empty()) continue;
     const Transform* next = nullptr;
     for (Transform* c : cur->children_)
