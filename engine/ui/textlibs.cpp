@@ -1,10 +1,7 @@
 #include "engine/ui/textlibs.h"
 
-#include <dlfcn.h>
-
-#include <type_traits>
-
 #include "engine/core/debug.h"
+#include "engine/core/sharedlibrary.h"
 
 namespace eng::ui_detail {
 
@@ -19,55 +16,37 @@ struct Loaded {
   std::string error;
 };
 
-class Binder {
- public:
-  Binder(const char* name, const char* package, std::string& error) : name_(name), error_(error) {
-    handle_ = dlopen(name, RTLD_NOW | RTLD_LOCAL);
-    if (handle_) return;
-    const char* e = dlerror();
-    error_ = std::string("Text: texts will not be drawn: ") + name + " could not be loaded (" +
-             (e ? e : "unknown error") + "); install " + package;
-  }
-  bool ok() const { return handle_ && error_.empty(); }
-  template <typename Fn>
-  void operator()(Fn& fn, const char* symbol) {
-    if (!ok()) return;
-    fn = reinterpret_cast<std::remove_reference_t<Fn>>(dlsym(handle_, symbol));
-    if (!fn) error_ = std::string("Text: texts will not be drawn: ") + name_ + " has no " + symbol;
-  }
-
- private:
-  const char* name_;
-  std::string& error_;
-  void* handle_ = nullptr;
-};
-
 Loaded Load() {
   Loaded out;
   TextLibs& t = out.libs;
-  Binder ttf(ttfName, "libsdl2-ttf-2.0-0", out.error);
-  ttf(t.ttfWasInit, "TTF_WasInit");
-  ttf(t.ttfInit, "TTF_Init");
-  ttf(t.openFontIndex, "TTF_OpenFontIndex");
-  ttf(t.closeFont, "TTF_CloseFont");
-  ttf(t.setFontHinting, "TTF_SetFontHinting");
-  ttf(t.getFontStyle, "TTF_GetFontStyle");
-  ttf(t.setFontStyle, "TTF_SetFontStyle");
-  ttf(t.fontLineSkip, "TTF_FontLineSkip");
-  ttf(t.fontAscent, "TTF_FontAscent");
-  ttf(t.sizeUtf8, "TTF_SizeUTF8");
-  ttf(t.renderUtf8Blended, "TTF_RenderUTF8_Blended");
-  if (!ttf.ok()) return out;
-  Binder fc(fontconfigName, "libfontconfig1", out.error);
-  fc(t.fcInit, "FcInit");
-  fc(t.fcFini, "FcFini");
-  fc(t.fcNameParse, "FcNameParse");
-  fc(t.fcConfigSubstitute, "FcConfigSubstitute");
-  fc(t.fcDefaultSubstitute, "FcDefaultSubstitute");
-  fc(t.fcFontMatch, "FcFontMatch");
-  fc(t.fcPatternGetString, "FcPatternGetString");
-  fc(t.fcPatternDestroy, "FcPatternDestroy");
+  const std::string failure = "Text: texts will not be drawn: ";
+  SharedLibrary ttf(ttfName, failure, "libsdl2-ttf-2.0-0");
+  ttf.Bind(t.ttfWasInit, "TTF_WasInit");
+  ttf.Bind(t.ttfInit, "TTF_Init");
+  ttf.Bind(t.openFontIndex, "TTF_OpenFontIndex");
+  ttf.Bind(t.closeFont, "TTF_CloseFont");
+  ttf.Bind(t.setFontHinting, "TTF_SetFontHinting");
+  ttf.Bind(t.getFontStyle, "TTF_GetFontStyle");
+  ttf.Bind(t.setFontStyle, "TTF_SetFontStyle");
+  ttf.Bind(t.fontLineSkip, "TTF_FontLineSkip");
+  ttf.Bind(t.fontAscent, "TTF_FontAscent");
+  ttf.Bind(t.sizeUtf8, "TTF_SizeUTF8");
+  ttf.Bind(t.renderUtf8Blended, "TTF_RenderUTF8_Blended");
+  if (!ttf.ok()) {
+    out.error = ttf.error();
+    return out;
+  }
+  SharedLibrary fc(fontconfigName, failure, "libfontconfig1");
+  fc.Bind(t.fcInit, "FcInit");
+  fc.Bind(t.fcFini, "FcFini");
+  fc.Bind(t.fcNameParse, "FcNameParse");
+  fc.Bind(t.fcConfigSubstitute, "FcConfigSubstitute");
+  fc.Bind(t.fcDefaultSubstitute, "FcDefaultSubstitute");
+  fc.Bind(t.fcFontMatch, "FcFontMatch");
+  fc.Bind(t.fcPatternGetString, "FcPatternGetString");
+  fc.Bind(t.fcPatternDestroy, "FcPatternDestroy");
   out.ok = fc.ok();
+  out.error = fc.error();
   return out;  // the libraries stay loaded for the rest of the run
 }
 

@@ -1,10 +1,9 @@
 #include "engine/web/curlapi.h"
 
-#include <dlfcn.h>
-
 #include <mutex>
 
 #include "engine/core/debug.h"
+#include "engine/core/sharedlibrary.h"
 
 namespace eng::web_detail {
 
@@ -23,44 +22,30 @@ struct Loaded {
 
 Loaded Load() {
   Loaded out;
-  const char* name = LibraryName();
-  void* handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    const char* e = dlerror();
-    out.error = std::string("Web requests are unavailable: ") + name + " could not be loaded (" + (e ? e : "unknown error") +
-                "); install libcurl4";
-    return out;
-  }
-  bool ok = true;
-  auto get = [&](auto& fn, const char* symbol) {
-    fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(handle, symbol));
-    if (!fn && ok) {
-      ok = false;
-      out.error = std::string("Web requests are unavailable: ") + name + " has no " + symbol + " (too old a libcurl)";
-    }
-  };
+  SharedLibrary lib(LibraryName(), "Web requests are unavailable: ", "libcurl4", " (too old a libcurl)");
   CurlApi& a = out.api;
-  get(a.url, "curl_url");
-  get(a.url_set, "curl_url_set");
-  get(a.url_get, "curl_url_get");
-  get(a.url_cleanup, "curl_url_cleanup");
-  get(a.free, "curl_free");
-  get(a.global_init, "curl_global_init");
-  get(a.multi_init, "curl_multi_init");
-  get(a.multi_wakeup, "curl_multi_wakeup");
-  get(a.multi_cleanup, "curl_multi_cleanup");
-  get(a.multi_add_handle, "curl_multi_add_handle");
-  get(a.multi_remove_handle, "curl_multi_remove_handle");
-  get(a.multi_perform, "curl_multi_perform");
-  get(a.multi_info_read, "curl_multi_info_read");
-  get(a.multi_poll, "curl_multi_poll");
-  get(a.easy_init, "curl_easy_init");
-  get(a.easy_cleanup, "curl_easy_cleanup");
-  get(a.easy_setopt, "curl_easy_setopt");
-  get(a.easy_getinfo, "curl_easy_getinfo");
-  get(a.easy_strerror, "curl_easy_strerror");
-  if (!ok) {
-    dlclose(handle);
+  lib.Bind(a.url, "curl_url");
+  lib.Bind(a.url_set, "curl_url_set");
+  lib.Bind(a.url_get, "curl_url_get");
+  lib.Bind(a.url_cleanup, "curl_url_cleanup");
+  lib.Bind(a.free, "curl_free");
+  lib.Bind(a.global_init, "curl_global_init");
+  lib.Bind(a.multi_init, "curl_multi_init");
+  lib.Bind(a.multi_wakeup, "curl_multi_wakeup");
+  lib.Bind(a.multi_cleanup, "curl_multi_cleanup");
+  lib.Bind(a.multi_add_handle, "curl_multi_add_handle");
+  lib.Bind(a.multi_remove_handle, "curl_multi_remove_handle");
+  lib.Bind(a.multi_perform, "curl_multi_perform");
+  lib.Bind(a.multi_info_read, "curl_multi_info_read");
+  lib.Bind(a.multi_poll, "curl_multi_poll");
+  lib.Bind(a.easy_init, "curl_easy_init");
+  lib.Bind(a.easy_cleanup, "curl_easy_cleanup");
+  lib.Bind(a.easy_setopt, "curl_easy_setopt");
+  lib.Bind(a.easy_getinfo, "curl_easy_getinfo");
+  lib.Bind(a.easy_strerror, "curl_easy_strerror");
+  if (!lib.ok()) {
+    out.error = lib.error();
+    lib.Close();
     return out;
   }
   out.ok = a.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
