@@ -8,7 +8,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <type_traits>
 #include <vector>
 
 #include "engine/audio/audioclip.h"
@@ -16,6 +15,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/gameobject.h"
 #include "engine/core/runtime.h"
+#include "engine/core/sharedlibrary.h"
 #include "engine/reflection/typeregistry.h"
 #include "engine/time/time.h"
 
@@ -83,34 +83,30 @@ struct MixApi {
   Mix_Chunk* (*QuickLoad_RAW)(Uint8*, Uint32) = nullptr;
   void (*FreeChunk)(Mix_Chunk*) = nullptr;
   void (*CloseAudio)() = nullptr;
-  void* handle = nullptr;
+  bool loaded = false;
 
-  bool Load() {
-    if (handle) return true;
-    handle = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
-    if (!handle) return false;
-    bool ok = true;
-    auto get = [&](auto& fn, const char* name) {
-      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_LoadFunction(handle, name));
-      ok = ok && fn;
-    };
-    get(OpenAudio, "Mix_OpenAudio");
-    get(QuerySpec, "Mix_QuerySpec");
-    get(AllocateChannels, "Mix_AllocateChannels");
-    get(PlayChannelTimed, "Mix_PlayChannelTimed");
-    get(HaltChannel, "Mix_HaltChannel");
-    get(Playing, "Mix_Playing");
-    get(Volume, "Mix_Volume");
-    get(Pause, "Mix_Pause");
-    get(Resume, "Mix_Resume");
-    get(QuickLoad_RAW, "Mix_QuickLoad_RAW");
-    get(FreeChunk, "Mix_FreeChunk");
-    get(CloseAudio, "Mix_CloseAudio");
-    if (!ok) {
-      SDL_UnloadObject(handle);
-      handle = nullptr;
+  // On failure `why` says what is missing.
+  bool Load(std::string& why) {
+    if (loaded) return true;
+    SharedLibrary lib("libSDL2_mixer-2.0.so.0", "", "libsdl2-mixer-2.0-0");
+    lib.Bind(OpenAudio, "Mix_OpenAudio");
+    lib.Bind(QuerySpec, "Mix_QuerySpec");
+    lib.Bind(AllocateChannels, "Mix_AllocateChannels");
+    lib.Bind(PlayChannelTimed, "Mix_PlayChannelTimed");
+    lib.Bind(HaltChannel, "Mix_HaltChannel");
+    lib.Bind(Playing, "Mix_Playing");
+    lib.Bind(Volume, "Mix_Volume");
+    lib.Bind(Pause, "Mix_Pause");
+    lib.Bind(Resume, "Mix_Resume");
+    lib.Bind(QuickLoad_RAW, "Mix_QuickLoad_RAW");
+    lib.Bind(FreeChunk, "Mix_FreeChunk");
+    lib.Bind(CloseAudio, "Mix_CloseAudio");
+    if (!lib.ok()) {
+      why = lib.error();
+      lib.Close();
+      return false;
     }
-    return ok;
+    return loaded = true;
   }
 };
 
@@ -390,8 +386,8 @@ bool Audio::Open() {
     Debug::LogWarning(std::string("No audio device, playing silently: ") + SDL_GetError());
     return false;
   }
-  if (!Mix().Load()) {
-    Debug::LogWarning(std::string("Sound library could not be loaded, playing silently: ") + SDL_GetError());
+  if (std::string why; !Mix().Load(why)) {
+    Debug::LogWarning("Sound library could not be loaded, playing silently: " + why);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
