@@ -125,7 +125,7 @@ void BuildTutorials(LevelSceneParts& s) {
       L("Tap and hold to aim, release to fire") + "\n" + L("Kill all the enemies"),
       L("Don't hurt the hostages") + "\n" + L("Kill all the enemies"),
       L("Throw grenades to kill the enemies"),
-      L("Watch out for your teammates") + "\n" + L("Kill all the enemies")};
+      L("Knock the enemies into each other") + "\n" + L("Kill all the enemies")};
   const char* tutorialNames[4] = {"TutorialPanel", "TutorialHostagePanel", "TutorialNadePanel", "TutorialFFPanel"};
   for (int i = 0; i < 4; ++i) {
     Modal m = MakeModal(tutorialNames[i], s.canvas, {1100, 560}, Color::Hex(0x8fe08a), Color::Hex(0x3f9e49));
