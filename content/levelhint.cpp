@@ -12,6 +12,7 @@
 #include "game/ads/commontoast.h"
 #include "game/economy/economymanager.h"
 #include "game/level/gamemanager.h"
+#include "game/weapons/laser.h"
 
 using namespace eng;
 
@@ -42,6 +43,25 @@ void ShotHint::Hide() {
   if (marker) marker->SetActive(false);
 }
 
+// Where the laser sight will begin once the arm points at the aim: the gun's
+// sight point turned about the shoulder onto the line to the aim, and the
+// sight's own step beyond it. The hint then meets the sight the player sees
+// while aiming, instead of starting inside the player's body.
+static Vector2 SightStart(GameObject& arm, Vector2 aim) {
+  const Vector3 pivot3 = arm.transform()->position();
+  const Vector2 pivot{pivot3.x, pivot3.y};
+  const Vector2 along = (aim - pivot).normalized();
+  float reach = 0;
+  for (Laser* sight : arm.GetComponentsInChildren<Laser>()) {
+    if (!sight->laserPos) continue;
+    const Vector3 p = sight->laserPos->position();
+    reach = (Vector2(p.x, p.y) - pivot).magnitude() + Laser::kStartOffset;
+    break;
+  }
+  if (reach >= (aim - pivot).magnitude()) return pivot;
+  return pivot + along * reach;
+}
+
 void ShotHint::LateUpdate() {
   if (!shownFor_) return Hide();
   GameManager* gm = GameManager::Instance.get();
@@ -52,8 +72,8 @@ void ShotHint::LateUpdate() {
   const auto next = static_cast<size_t>(gm->useNumberOfShoot);
   if (next >= info->solution.size()) return Hide();
   aim_ = info->solution[next];
-  const Vector3 from = arm->transform()->position();
   if (line) {
+    const Vector2 from = SightStart(*arm, aim_);
     line->SetEnabled(true);
     line->SetPositions({{from.x, from.y, 0}, {aim_.x, aim_.y, 0}});
   }

@@ -1,8 +1,8 @@
 #pragma once
 // A hint instead of a skip: after a rewarded video, or for money, the next
-// shot of the level's stored solution is drawn as a ghost line from the
-// shooter's shoulder to its aim point, for the rest of that try. A win with
-// a hint is a win like any other.
+// shot of the level's stored solution is drawn as a ghost line from where
+// the laser sight starts when that shot is aimed to its aim point, for the
+// rest of that try. A win with a hint is a win like any other.
 #include <cstdint>
 
 #include "content/levelinfo.h"

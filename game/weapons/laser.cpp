@@ -28,7 +28,7 @@ void Laser::Update() {
   eng::Vector2 s{s3.x, s3.y};
   eng::Vector2 d = t - s;
   eng::Vector2 u = d.normalized();
-  eng::Vector2 o = s + u;
+  eng::Vector2 o = s + u * kStartOffset;
   eng::RaycastHit2D hit = eng::Physics2D::Raycast(o, d, kLength, RayMask());
   lineRenderer->SetPositionCount(2);
   lineRenderer->SetPosition(0, {o.x, o.y, 0});

@@ -14,6 +14,8 @@ class Laser : public eng::Behaviour {
 
  public:
   static constexpr float kLength = 50;
+  // The line begins this far in front of `laserPos`, clear of the gun.
+  static constexpr float kStartOffset = 1;
 
   eng::Ref<eng::LineRenderer> lineRenderer;
   eng::Ref<eng::Transform> laserPos;

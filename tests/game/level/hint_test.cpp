@@ -15,6 +15,8 @@
 #include "tests/game/ads/ads_fixture.h"
 #include "engine/prefs/playerprefs.h"
 #include "game/economy/economymanager.h"
+#include "game/weapons/laser.h"
+#include "engine/render/linerenderer.h"
 #include "tests/game/level/shipped_rig.h"
 
 using eng::PlayerPrefs;
@@ -55,6 +57,30 @@ TEST_P(HintedLevels, ShotsAlongTheGhostLineWinAndKeepTheStars) {
 
 // One-shot and several-shot solutions.
 INSTANTIATE_TEST_SUITE_P(Classic, HintedLevels, ::testing::Values(1, 10, 16));
+
+// The ghost line begins where the laser sight begins once the player aims
+// along it, not inside the player's body behind the gun.
+TEST(Hint, TheGhostLineMeetsTheSightAimedAlongIt) {
+  for (int level : {1, 10, 16}) {
+    SCOPED_TRACE(level);
+    shipped::Play p;
+    ASSERT_TRUE(p.Open(GameMode::Classic, level));
+    content::ShotHint* hint = Hint();
+    hint->Reveal();
+    p.h.Step();
+    ASSERT_TRUE(hint->line->enabled());
+    const eng::Vector3 ghost = hint->line->GetPosition(0);
+    p.h.PointerDown(p.Screen(hint->aim()));
+    p.h.Step(3);
+    const Laser* sight = nullptr;
+    for (Laser* l : eng::FindObjectsOfType<Laser>())
+      if (l->lineRenderer && l->lineRenderer->enabled()) sight = l;
+    ASSERT_TRUE(sight) << "the sight shows while the pointer is held";
+    const eng::Vector3 start = sight->lineRenderer->GetPosition(0);
+    EXPECT_LT((eng::Vector2(start.x, start.y) - eng::Vector2(ghost.x, ghost.y)).magnitude(), 0.25f);
+    p.h.PointerUp(p.Screen(hint->aim()));
+  }
+}
 
 TEST(Hint, ShortOfMoneyNothingShowsAndARestartEndsTheHint) {
   shipped::Play p;
