@@ -6,13 +6,13 @@
 #include "content/menukeys.h"
 #include "content/art/stock.h"
 #include "content/menuscene.h"
+#include "content/rewardboxoffer.h"
 #include "content/templates/registry.h"
 #include "content/uikit.h"
 #include "engine/core/gameobject.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/ads/clearpackagedata.h"
-#include "game/ads/crazybox.h"
 #include "game/ads/emailmanager.h"
 #include "game/ads/moregamemanager.h"
 #include "game/ads/policymanager.h"
@@ -130,11 +130,9 @@ void RegisterMenuTemplates() {
     Picture(Node("Coin", c, {0.5f, 0.5f}, {140, 140}, {0, 30}), art::Get("coin"));
     Button* open = MakeButton("OpenButton", c, {0.5f, 0}, {280, 110}, {-170, 60}, L("Open"), kGreen, 48);
     Button* later = MakeButton("NoThanksButton", c, {0.5f, 0}, {280, 110}, {170, 60}, L("No thanks"), kGrey, 44);
-    open->onClick.AddPersistentListener(root, [](Object* o) {
-      static_cast<GameObject*>(o)->SetActive(false);
-      CrazyBoxManager::CreateCarzyBox();
-    });
-    later->onClick.AddPersistentListener(root, [](Object* o) { static_cast<GameObject*>(o)->SetActive(false); });
+    auto* offer = root->AddComponent<RewardBoxOffer>();
+    open->onClick.AddPersistentListener(offer, &RewardBoxOffer::Open);
+    later->onClick.AddPersistentListener(offer, &RewardBoxOffer::Decline);
     return root;
   });
 }

@@ -13,6 +13,7 @@
 #include "engine/ui/canvas.h"
 #include "game/menu/levelselection.h"
 #include "game/menu/mapselection.h"
+#include "tests/game/ads/ads_fixture.h"
 #include "tests/game/menu/menu_rig.h"
 
 using eng::PlayerPrefs;
@@ -375,20 +376,44 @@ TEST(MenuConventions, ClosedMapsAndLevelsSayWhatOpensThem) {
   EXPECT_TRUE(eng::GameObject::Find("TotalStarsText"));
 }
 
-TEST(MenuTimer, EveryRoundOffersTheRewardBoxAndOpenBringsItUp) {
-  Menu m;
-  m.Open();
-  auto* timer = eng::FindObjectOfType<NativeTimer>();
-  ASSERT_TRUE(timer);
-  timer->Show();  // one round of the timer, as its interval does
-  m.h.Step();
-  eng::GameObject* offer = timer->panelShowing.get();
-  ASSERT_TRUE(offer);
-  EXPECT_TRUE(offer->activeSelf());
-  m.Press(offer->transform()->Find("Offer/Card/OpenButton")->gameObject());
-  EXPECT_FALSE(offer->activeSelf());
-  EXPECT_TRUE(CrazyBoxManager::instance);
-  CrazyBoxManager::DestroyCarzyBox();
+// The timer's offer of the reward box. On a Saturday morning the gate lets
+// the box through and Open brings it up; on a work-day morning the gate
+// would refuse the box, so the offer steps aside instead of showing an
+// "Open" that does nothing.
+TEST(MenuTimer, TheRewardBoxOfferOpensTheBoxOrStepsAsideWhenTheGateRefusesIt) {
+  struct Case {
+    const char* when;
+    int64_t at;
+    bool offered;
+  };
+  for (const Case& c : {Case{"Saturday 10:00", adstest::Beijing(2025, 3, 15, 10), true},
+                        Case{"Friday 10:00", adstest::Beijing(2025, 3, 14, 10), false}}) {
+    SCOPED_TRACE(c.when);
+    ADCensor::ResetState();
+    ADCensor::useRealTime = false;
+    adstest::At(c.at);
+    CrazyBoxManager::instance.Reset();
+    Menu m;
+    m.Open();
+    auto* timer = eng::FindObjectOfType<NativeTimer>();
+    ASSERT_TRUE(timer);
+    eng::LogCapture log;
+    timer->Show();  // one round of the timer, as its interval does
+    m.h.Step();
+    eng::GameObject* offer = timer->panelShowing.get();
+    ASSERT_TRUE(offer) << "the timer brings its panel either way";
+    EXPECT_EQ(offer->activeSelf(), c.offered);
+    EXPECT_EQ(log.Contains("Reward box offer withheld"), !c.offered);
+    if (c.offered) {
+      m.Press(offer->transform()->Find("Offer/Card/OpenButton")->gameObject());
+      EXPECT_FALSE(offer->activeSelf());
+      ASSERT_TRUE(CrazyBoxManager::instance);
+      EXPECT_TRUE(CrazyBoxManager::instance->gameObject()->activeSelf()) << "the box shows";
+      CrazyBoxManager::DestroyCarzyBox();
+    }
+  }
+  ADCensor::ResetState();
+  CrazyBoxManager::instance.Reset();
 }
 
 }  // namespace

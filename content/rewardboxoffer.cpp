@@ -1,0 +1,36 @@
+#include "content/rewardboxoffer.h"
+
+#include "engine/core/debug.h"
+#include "engine/core/gameobject.h"
+#include "engine/reflection/typeregistry.h"
+#include "game/ads/adcensor.h"
+#include "game/ads/crazybox.h"
+
+using namespace eng;
+
+namespace content {
+
+bool RewardBoxOffer::BoxWouldShow() {
+  // The box's template asks the gate unless a live box says otherwise.
+  const bool blackAD = CrazyBoxManager::instance ? CrazyBoxManager::instance->blackAD : true;
+  return !blackAD || ADCensor::CanShowCustom(blackAD);
+}
+
+void RewardBoxOffer::OnEnable() {
+  if (BoxWouldShow()) return;
+  Debug::Log("Reward box offer withheld: the ad gate would not show the box now");
+  gameObject()->SetActive(false);
+}
+
+void RewardBoxOffer::Open() {
+  gameObject()->SetActive(false);
+  CrazyBoxManager::CreateCarzyBox();
+}
+
+void RewardBoxOffer::Decline() { gameObject()->SetActive(false); }
+
+}  // namespace content
+
+ENG_REGISTER(Game, "content", content::RewardBoxOffer, eng::Behaviour) {
+  t.Method("Open", &content::RewardBoxOffer::Open).Method("Decline", &content::RewardBoxOffer::Decline);
+}
