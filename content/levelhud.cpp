@@ -3,6 +3,7 @@
 #include "content/art/stock.h"
 #include "content/helpers.h"
 #include "content/levelfile.h"
+#include "content/reloadicon.h"
 #include "content/uikit.h"
 #include "engine/core/gameobject.h"
 #include "engine/ui/button.h"
@@ -63,8 +64,13 @@ void BuildLevelHud(LevelSceneParts& s) {
   // Reloads: the counter on the reload button, and a "+" for more, at the
   // top where they never cover the shooter.
   s.hud.reload = MakeButton("ReloadButton", ht, {1, 1}, {220, 110}, {-520, -75}, "", kGreen);
-  GameObject* reloadIcon = Node("Icon", s.hud.reload->transform(), {0, 0.5f}, {64, 30}, {22, 22});
-  Picture(reloadIcon, art::Get("bullet"));
+  auto* reloadIcon = s.hud.reload->gameObject()->AddComponent<ReloadIcon>();
+  reloadIcon->bullet = Node("Icon", s.hud.reload->transform(), {0, 0.5f}, {64, 30}, {22, 22});
+  Picture(reloadIcon->bullet.get(), art::Get("bullet"));
+  reloadIcon->grenade = Node("GrenadeIcon", s.hud.reload->transform(), {0, 0.5f}, {34, 43}, {32, 22});
+  Picture(reloadIcon->grenade.get(), art::Get("grenade"));
+  reloadIcon->grenade->SetActive(false);
+  reloadIcon->grenadeRow = s.hud.nadeRow->gameObject();
   // Count above the caption, so neither covers the other in either language.
   GameObject* reloadCaption = Node("Caption", s.hud.reload->transform(), {0.5f, 0}, {200, 36}, {0, 20});
   Label(reloadCaption, L("Reload"), 26);

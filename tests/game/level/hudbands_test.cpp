@@ -56,6 +56,23 @@ TEST_P(ShippedHud, NothingAShotMeetsLiesUnderTheHud) {
   EXPECT_EQ(under.str(), "");
 }
 
+// The reload button pictures what a reload gives back: bullets, or grenades
+// in the levels whose shots are throws.
+TEST(ReloadButton, PicturesBulletsOrGrenadesAsTheLevelsShotsAre) {
+  for (auto [mode, grenades] : {std::pair{GameMode::Classic, false}, std::pair{GameMode::Hostage, false},
+                                std::pair{GameMode::Nade, true}, std::pair{GameMode::FriendlyFire, false}}) {
+    SCOPED_TRACE(SaveKeys::ModeText(mode));
+    shipped::Play p;
+    ASSERT_TRUE(p.Open(mode, 2));
+    eng::GameObject* reload = eng::GameObject::Find("ReloadButton");
+    ASSERT_TRUE(reload);
+    eng::Transform* bullet = reload->transform()->Find("Icon");
+    eng::Transform* grenade = reload->transform()->Find("GrenadeIcon");
+    ASSERT_TRUE(bullet && grenade);
+    EXPECT_EQ(bullet->gameObject()->activeInHierarchy(), !grenades);
+    EXPECT_EQ(grenade->gameObject()->activeInHierarchy(), grenades);
+  }
+}
 
 INSTANTIATE_TEST_SUITE_P(All, ShippedHud, ::testing::ValuesIn(shipped::AllLevels()),
                          [](const auto& info) { return shipped::LevelName(info.param); });
