@@ -51,12 +51,14 @@ Text* Caption(Transform* parent, const std::string& name, const std::string& tex
 }
 
 // An icon and a number side by side, on a dark rounded strip.
-Text* Counter(const std::string& name, Transform* parent, Vector2 offset, const char* icon) {
-  GameObject* box = Node(name, parent, {1, 1}, {300, 90}, offset);
+// A balance in the top bar: its icon, then the label from just after the
+// icon to before the round end; `width` leaves the label room for its
+// longest text.
+Text* Counter(const std::string& name, Transform* parent, Vector2 offset, const char* icon, float width) {
+  GameObject* box = Node(name, parent, {1, 1}, {width, 90}, offset);
   Picture(box, RoundedPanel(Color(0, 0, 0, 0.35f), Color(0, 0, 0, 0.5f), 40));
   Picture(Node("Icon", box->transform(), {0, 0.5f}, {70, 70}, {50, 0}), art::Get(icon));
-  // From just after the icon to before the round end, so "1008/1008" fits.
-  GameObject* label = Node(name + "Text", box->transform(), {0, 0.5f}, {190, 80}, {92, 0});
+  GameObject* label = Node(name + "Text", box->transform(), {0, 0.5f}, {width - 110, 80}, {92, 0});
   return Label(label, "0", 42, Color::Hex(0xffe14a), TextAnchor::MiddleCenter);
 }
 
@@ -153,9 +155,9 @@ void BuildMenuScene() {
   // Money and stars stay in view over every panel.
   GameObject* top = uikit::Canvas("TopBar", 10);
   Transform* tt = top->transform();
-  Text* money = Counter("Money", tt, {-170, -70}, "coin");
+  Text* money = Counter("Money", tt, {-170, -70}, "coin", 300);
   money->gameObject()->SetName("MoneyText");
-  ui->startText = Counter("TotalStars", tt, {-490, -70}, "star");
+  ui->startText = Counter("TotalStars", tt, {-490, -70}, "star", 370);  // "1008/1008"
   ui->shopPanel = menu::BuildShopPanel(ct, ui, money->transform()->parent());
 
   auto* holder = GameObject::Create("EconomyManager");
