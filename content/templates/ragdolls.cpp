@@ -82,6 +82,24 @@ const BodyPartShape kParts[] = {
     {"LowerArmFront", BodyPartShape::LowerArm, true, {0.06f, 0.92f}, {0.15f, 0.36f}, "UpperArmFront", {0.06f, 1.08f}, -5, 60, 8},
 };
 
+// About 24 in all, the torso a quarter of it and the legs more than the arms.
+// A bullet shoves every part it passes through by the same rule whatever the
+// part weighs, so a light part leaves at about the bullet's own speed, is met
+// again by the same bullet a step later and shoved again, and the body is
+// thrown across the level. At these weights no part outruns the bullet, and
+// one shot knocks a body a stride or two.
+float PartMass(BodyPartShape::Kind kind) {
+  switch (kind) {
+    case BodyPartShape::Torso: return 6.0f;
+    case BodyPartShape::Head: return 2.0f;
+    case BodyPartShape::UpperArm: return 2.0f;
+    case BodyPartShape::LowerArm: return 1.8f;
+    case BodyPartShape::UpperLeg: return 2.4f;
+    case BodyPartShape::LowerLeg: return 2.0f;
+  }
+  return 1.0f;
+}
+
 struct Look {
   const char* prefix;  // "enemy_" or "hostage_"
   Color shirt, pants;
@@ -135,12 +153,11 @@ GameObject* BuildRagdoll(Transform* parent, const char* name, const char* tag, c
       sr->color = Color(0.82f, 0.82f, 0.82f, 1);  // the far limbs a shade darker
 
     auto* rb = part->AddComponent<Rigidbody2D>();
-    float area = p.size.x * p.size.y;
-    // Limbs not too light beside the torso, and a little air drag: a hard
-    // shove then moves the body rather than tearing a limb off its hinge,
-    // and a body on the ground comes to rest instead of gliding on.
-    rb->SetMass(p.kind == BodyPartShape::Torso ? 1.6f : std::max(0.8f, area * 6));
-    rb->SetAngularDrag(0.5f);
+    // A little air drag, and more on turning: a knocked body tumbles a turn
+    // or two rather than spinning its limbs, and one on the ground comes to
+    // rest instead of gliding on.
+    rb->SetMass(PartMass(p.kind));
+    rb->SetAngularDrag(2.0f);
     rb->SetDrag(0.4f);
     rb->SetSharedMaterial(PhysicsMaterial2D{0.8f, 0.05f});
     if (held) rb->SetIsKinematic(true);
