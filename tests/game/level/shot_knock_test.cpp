@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
 #include "engine/physics/rigidbody2d.h"
 #include "tests/game/level/shipped_rig.h"
@@ -14,6 +15,8 @@ struct KnockCase {
   GameMode mode;
   int level;
 };
+
+void PrintTo(const KnockCase& c, std::ostream* os) { *os << shipped::LevelName({c.mode, c.level}); }
 
 class ShotKnock : public ::testing::TestWithParam<KnockCase> {};
 
