@@ -211,14 +211,13 @@ void Runtime::DestroyComponent(Component* c) {
 void Runtime::FlushDestroys() {
   // OnDestroy handlers may queue more; keep going until nothing is due.
   for (int round = 0; round < 16; ++round) {
+    // Most frames have nothing due: they leave the queue as it is.
+    auto isDue = [](const PendingDestroy& d) { return d.due <= Time::time; };
+    if (std::none_of(destroys_.begin(), destroys_.end(), isDue)) return;
     std::vector<std::shared_ptr<detail::Life>> due;
-    std::vector<PendingDestroy> later;
-    for (auto& d : destroys_) {
-      if (d.due <= Time::time) due.push_back(d.life);
-      else later.push_back(d);
-    }
-    destroys_ = std::move(later);
-    if (due.empty()) return;
+    for (auto& d : destroys_)
+      if (isDue(d)) due.push_back(d.life);
+    std::erase_if(destroys_, isDue);
     for (auto& l : due)
       if (l->alive && l->obj) DestroyNow(l->obj);
   }
@@ -292,8 +291,11 @@ void Runtime::RunRoutines(bool endOfFrame) {
   using K = detail::RoutineWait::Kind;
   // A parent waiting on a child that ends in this pass resumes in the same
   // frame, so nested routines take no extra frame per level.
+  // The pass walks a copy (a routine may start others); the copy's buffer is
+  // kept for the next pass instead of allocated twice a frame.
+  auto snapshot = std::move(routineSnapshot_);
   for (int pass = 0; pass < 8; ++pass) {
-    auto snapshot = routines_;
+    snapshot.assign(routines_.begin(), routines_.end());
     bool childEnded = false;
     for (auto& s : snapshot) {
       if (s->done || s->stopRequested || s->running) continue;
@@ -302,9 +304,11 @@ void Runtime::RunRoutines(bool endOfFrame) {
       Resume(s);
       if (s->done) childEnded = true;
     }
+    snapshot.clear();
     std::erase_if(routines_, [](auto& s) { return s->done; });
     if (!childEnded) break;
   }
+  routineSnapshot_ = std::move(snapshot);
 }
 
 // ---- invocations by name ---------------------------------------------------------
@@ -385,7 +389,7 @@ void Runtime::RunFixedSteps() {
     inFixedStep_ = Time::inFixedTimeStep = true;
     Time::deltaTime = Time::fixedDeltaTime;
     RunHook(fixedUpdates_, kFixedUpdateHook, &Component::FixedUpdate);
-    for (auto& s : std::vector(subsystems_)) s->FixedStep(Time::fixedDeltaTime);
+    EachSubsystem([](Subsystem& s) { s.FixedStep(Time::fixedDeltaTime); });
     inFixedStep_ = Time::inFixedTimeStep = false;
   }
   Time::deltaTime = frameDelta;
@@ -402,15 +406,15 @@ void Runtime::Frame(float unscaledDt) {
   Time::realtimeSinceStartup = realtimeClock_ ? realtimeClock_() : Time::realtimeSinceStartup + unscaledDt;
 
   RunFixedSteps();
-  for (auto& s : std::vector(subsystems_)) s->BeforeUpdate();
+  EachSubsystem([](Subsystem& s) { s.BeforeUpdate(); });
   RunStarts();
   RunHook(updates_, kUpdateHook, &Component::Update);
   RunRoutines(false);
   RunInvokes();
   RunHook(lateUpdates_, kLateUpdateHook, &Component::LateUpdate);
-  for (auto& s : std::vector(subsystems_)) s->Render();
+  EachSubsystem([](Subsystem& s) { s.Render(); });
   RunRoutines(true);
-  for (auto& s : std::vector(subsystems_)) s->EndFrame();
+  EachSubsystem([](Subsystem& s) { s.EndFrame(); });
   FlushDestroys();
   if (pendingScene_ >= 0) {
     int index = std::exchange(pendingScene_, -1);
@@ -445,7 +449,7 @@ void Runtime::LoadSceneNow(int index) {
     return;
   }
   if (activeScene_) {
-    for (auto& s : std::vector(subsystems_)) s->SceneUnloading(activeScene_);
+    EachSubsystem([this](Subsystem& s) { s.SceneUnloading(activeScene_); });
     for (GameObject* root : activeScene_->GetRootGameObjects()) DestroyObject(root);
     activeScene_->SetLoaded(false);
     std::erase_if(scenes_, [&](auto& s) { return s.get() == activeScene_; });
@@ -467,7 +471,7 @@ void Runtime::Reset() {
     if (!s) return;
     for (GameObject* root : s->GetRootGameObjects()) DestroyObject(root);
   };
-  for (auto& s : std::vector(subsystems_)) s->SceneUnloading(activeScene_);
+  EachSubsystem([this](Subsystem& s) { s.SceneUnloading(activeScene_); });
   for (auto& s : scenes_) destroyScene(s.get());
   destroyScene(persistent_.get());
   scenes_.clear();

@@ -131,12 +131,20 @@ class Runtime {
   void DestroyObject(GameObject* go);
   void DestroyComponent(Component* c);
   void Compact();
+  // Calls f on each subsystem there was when the pass began, without copying
+  // the list every frame: one added meanwhile (a pump made on first use)
+  // takes part from the next pass; none is removed while a pass runs.
+  template <typename F>
+  void EachSubsystem(F f) {
+    for (size_t i = 0, n = subsystems_.size(); i < n && i < subsystems_.size(); ++i) f(*subsystems_[i]);
+  }
 
   std::vector<std::shared_ptr<Subsystem>> subsystems_;
   std::vector<Component*> components_;  // creation order; nullptr once gone
   ComponentList starts_{0, {}}, fixedUpdates_{1, {}}, updates_{2, {}}, lateUpdates_{3, {}};
   std::vector<Component*> wakeQueue_;
   std::vector<std::shared_ptr<detail::RoutineState>> routines_;
+  std::vector<std::shared_ptr<detail::RoutineState>> routineSnapshot_;  // RunRoutines' buffer
   std::vector<Invocation> invocations_;
   std::vector<PendingDestroy> destroys_;
   std::unique_ptr<Scene> persistent_;

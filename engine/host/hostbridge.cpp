@@ -1,9 +1,9 @@
 #include "engine/host/hostbridge.h"
 
-#include <deque>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "engine/core/debug.h"
 #include "engine/core/gameobject.h"
@@ -20,7 +20,9 @@ struct PendingMessage {
 
 struct BridgeState {
   std::mutex mutex;  // guards `messages`: an Android host answers from its own thread
-  std::deque<PendingMessage> messages;
+  // A vector, not a deque: the pump takes it every frame, and an empty one
+  // costs no allocation to take or to leave behind.
+  std::vector<PendingMessage> messages;
   std::shared_ptr<HostActivity> host;  // main thread only
 };
 
@@ -115,7 +117,7 @@ size_t HostBridge::PendingMessages() {
 }
 
 void HostBridge::DeliverPending() {
-  std::deque<PendingMessage> batch;
+  std::vector<PendingMessage> batch;
   {
     std::lock_guard lock(State().mutex);
     batch.swap(State().messages);

@@ -1135,7 +1135,8 @@ bool PhysicsWorld::Accepts(const b2Fixture* f, int layerMask) const {
 namespace {
 
 struct Collect : b2QueryCallback {
-  std::vector<b2Fixture*> found;
+  explicit Collect(std::vector<b2Fixture*>& into) : found(into) { found.clear(); }
+  std::vector<b2Fixture*>& found;
   bool ReportFixture(b2Fixture* f) override {
     found.push_back(f);
     return true;
@@ -1182,7 +1183,7 @@ std::vector<Collider2D*> PhysicsWorld::Overlap(const b2Shape& shape, const b2Tra
   shape.ComputeAABB(&box, xf, 0);
   // Box2D asserts on NaN, and NaN would be "inside" every polygon.
   if (!box.IsValid()) return {};
-  Collect q;
+  Collect q(queryFound_);
   world_.QueryAABB(&q, box);
   float queryRadius = shape.GetType() == b2Shape::e_circle ? shape.m_radius : 0.0f;
   std::vector<ColliderRecord*> recs;
@@ -1227,7 +1228,7 @@ std::vector<Collider2D*> PhysicsWorld::OverlapPoint(Vector2 p, int layerMask) {
   b2AABB box;
   box.lowerBound = bp - b2Vec2(1e-4f, 1e-4f);
   box.upperBound = bp + b2Vec2(1e-4f, 1e-4f);
-  Collect q;
+  Collect q(queryFound_);
   world_.QueryAABB(&q, box);
   std::vector<ColliderRecord*> recs;
   for (b2Fixture* f : q.found)
@@ -1261,28 +1262,25 @@ std::vector<RaycastHit2D> PhysicsWorld::Raycast(Vector2 origin, Vector2 dir, flo
     PhysicsWorld* w;
     int mask;
     bool all;
-    struct Hit {
-      b2Fixture* f;
-      b2Vec2 point, normal;
-      float fraction;
-    };
-    std::vector<Hit> found;
+    std::vector<RayHit>* found;
     float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
       if (!w->Accepts(f, mask)) return -1.0f;
-      found.push_back({f, point, normal, fraction});
+      found->push_back({f, point, normal, fraction});
       return all ? 1.0f : fraction;
     }
   } cast;
   cast.w = this;
   cast.mask = layerMask;
   cast.all = all;
+  rayFound_.clear();
+  cast.found = &rayFound_;
   world_.RayCast(&cast, p1, p2);
-  std::stable_sort(cast.found.begin(), cast.found.end(),
-                   [](const Cast::Hit& a, const Cast::Hit& b) { return a.fraction < b.fraction; });
+  std::stable_sort(rayFound_.begin(), rayFound_.end(),
+                   [](const RayHit& a, const RayHit& b) { return a.fraction < b.fraction; });
   std::vector<const ColliderRecord*> seen;
   for (auto& h : hits)
     if (h.collider) seen.push_back(h.collider->record_.get());
-  for (const auto& h : cast.found) {
+  for (const auto& h : rayFound_) {
     ColliderRecord* r = RecordOf(h.f);
     if (std::find(seen.begin(), seen.end(), r) != seen.end()) continue;
     seen.push_back(r);

@@ -291,6 +291,15 @@ class PhysicsWorld final : public Subsystem,
   } overlap_;
   std::vector<b2Transform> path_;
   std::vector<b2Fixture*> near_;
+  // What Box2D reports to a query or a ray, kept between calls: the game
+  // asks every frame, and the lists then cost no allocation inside Box2D.
+  struct RayHit {
+    b2Fixture* f;
+    b2Vec2 point, normal;
+    float fraction;
+  };
+  std::vector<b2Fixture*> queryFound_;
+  std::vector<RayHit> rayFound_;
   std::vector<Ref<Component>> receivers_;
   static std::vector<std::pair<int, int>>& DefaultIgnoredLayers();
   std::array<uint32_t, 32> matrix_{};
