@@ -39,6 +39,11 @@ void LevelPages::ShowPage(int index) {
   page = std::clamp(index, 0, std::max(0, static_cast<int>(pages.size()) - 1));
   for (size_t i = 0; i < pages.size(); ++i)
     if (pages[i]) pages[i]->SetActive(static_cast<int>(i) == page);
+  filled_.resize(pages.size());
+  if (page < static_cast<int>(pages.size()) && pages[page] && fill && !filled_[page]) {
+    filled_[page] = true;
+    fill(page, pages[page]->transform());
+  }
   if (page < static_cast<int>(pages.size()) && pages[page])
     for (LevelButton* b : pages[page]->GetComponentsInChildren<LevelButton>()) {
       b->UpdateLevelStatus();

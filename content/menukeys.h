@@ -3,6 +3,7 @@
 // of level buttons that turn with the mouse wheel and the keyboard, Escape
 // to close the open panel (and at the map view to ask to quit), short hints
 // when something closed is pressed, and the sound settings applied.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,10 @@ class UIManager;
 
 namespace content {
 
-// Shows one page of a level-select panel at a time. The buttons of a page
-// are refreshed from the saved state when it is shown, as the menu does for
-// the visible ones when a map is opened.
+// Shows one page of a level-select panel at a time. A page's buttons are
+// made the first time it is shown (a menu has hundreds of level buttons, and
+// most visits open no map), and refreshed from the saved state each time it
+// is shown, as the menu does for the visible ones when a map is opened.
 class LevelPages : public eng::Behaviour {
   ENG_COMPONENT(LevelPages)
 
@@ -24,6 +26,8 @@ class LevelPages : public eng::Behaviour {
   std::vector<eng::Ref<eng::GameObject>> pages;
   eng::Ref<eng::Text> pageText;
   int32_t page = 0;
+  // Makes the buttons of page `index` under `into`.
+  std::function<void(int index, eng::Transform* into)> fill;
 
   void OnEnable() override;
   void Update() override;
@@ -33,6 +37,7 @@ class LevelPages : public eng::Behaviour {
 
  private:
   void ShowPage(int index);
+  std::vector<bool> filled_;
 };
 
 // The menu's keys: Escape answers an open question "no", else closes the

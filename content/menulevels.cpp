@@ -1,5 +1,6 @@
 // The level-select panels: one per map, the level buttons named by number
-// in pages of 40, turned by buttons, the mouse wheel and the keyboard.
+// in pages of 40 (each made when first shown), turned by buttons, the mouse
+// wheel and the keyboard.
 #include <string>
 
 #include "content/menukeys.h"
@@ -85,11 +86,11 @@ GameObject* BuildLevelPanel(Transform* canvas, UIManager* ui, int mapIndex) {
   auto* pages = panel->AddComponent<LevelPages>();
   const int count = SaveKeys::LevelCount(mode);
   const int shipped = levelfile::CountLevels(mode);
-  for (int first = 1; first <= count; first += kPerPage) {
-    GameObject* page = Node("Page" + std::to_string(first / kPerPage + 1), pt, {0.5f, 0.5f}, {1700, 800}, {0, -20});
-    for (int n = first; n < first + kPerPage && n <= count; ++n) LevelButtonAt(page->transform(), mode, n, kModeColours[mapIndex], shipped);
-    pages->pages.emplace_back(page);
-  }
+  for (int first = 1; first <= count; first += kPerPage)
+    pages->pages.emplace_back(Node("Page" + std::to_string(first / kPerPage + 1), pt, {0.5f, 0.5f}, {1700, 800}, {0, -20}));
+  pages->fill = [mode, count, shipped, colour = kModeColours[mapIndex]](int index, Transform* page) {
+    for (int n = index * kPerPage + 1; n <= (index + 1) * kPerPage && n <= count; ++n) LevelButtonAt(page, mode, n, colour, shipped);
+  };
   // The page buttons sit under the last row of levels, the first row under Back.
   if (pages->pages.size() > 1) {
     Button* prev = MakeButton("PreviousPage", pt, {0.5f, 0}, {120, 100}, {-260, 40}, "<", kGrey, 60);
