@@ -58,7 +58,8 @@ void SendTo(GameObject* go, F&& call) {
 
 std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screenPos) const {
   std::vector<Graphic*> hits;
-  auto canvases = ui_detail::CollectCanvases();
+  static std::vector<ui_detail::CanvasEntry> canvases;  // main thread only
+  ui_detail::CollectCanvases(canvases);
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
     Vector2 p = it->canvas->ScreenToCanvasPoint(screenPos);
     if (!it->canvas->rect().Contains(p)) continue;

@@ -13,7 +13,8 @@
 namespace eng::ui_detail {
 
 void DrawCanvases(Painter& p) {
-  auto canvases = CollectCanvases();
+  static std::vector<CanvasEntry> canvases;  // main thread only
+  CollectCanvases(canvases);
   if (canvases.empty()) return;
   Affine2 saved = p.transform();
   float H = static_cast<float>(Screen::height());

@@ -86,10 +86,11 @@ void UnregisterCanvas(Canvas* c) {
   std::erase_if(Canvases(), [c](const Registered& r) { return !r.canvas || r.canvas.get() == c; });
 }
 
-std::vector<CanvasEntry> CollectCanvases() {
+void CollectCanvases(std::vector<CanvasEntry>& out) {
   auto& list = Canvases();
   std::erase_if(list, [](const Registered& r) { return !r.canvas; });
-  std::vector<const Registered*> live;
+  static std::vector<const Registered*> live;
+  live.clear();
   for (auto& r : list) {
     Canvas* c = r.canvas.get();
     if (c->enabled() && c->gameObject()->activeInHierarchy() && !HasCanvasAbove(c)) live.push_back(&r);
@@ -98,16 +99,15 @@ std::vector<CanvasEntry> CollectCanvases() {
     int sa = a->canvas->sortingOrder, sb = b->canvas->sortingOrder;
     return sa != sb ? sa < sb : a->serial < b->serial;
   });
-  std::vector<CanvasEntry> out;
-  out.reserve(live.size());
-  for (const Registered* r : live) {
-    CanvasEntry e{r->canvas.get(), {}};
+  out.resize(live.size());
+  for (size_t i = 0; i < live.size(); ++i) {
+    CanvasEntry& e = out[i];
+    e.canvas = live[i]->canvas.get();
+    e.graphics.clear();
     Frame f;
-    f.size = r->canvas->referenceResolution;
-    Walk(r->canvas->gameObject(), f, {}, true, e.graphics);
-    out.push_back(std::move(e));
+    f.size = e.canvas->referenceResolution;
+    Walk(e.canvas->gameObject(), f, {}, true, e.graphics);
   }
-  return out;
 }
 
 }  // namespace eng::ui_detail

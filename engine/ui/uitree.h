@@ -27,8 +27,10 @@ struct CanvasEntry {
 
 // Root canvases that are active and enabled, bottom first (sortingOrder,
 // then creation order). Each lists its active, enabled graphics in
-// hierarchy order, laid out in one walk down the hierarchy.
-std::vector<CanvasEntry> CollectCanvases();
+// hierarchy order, laid out in one walk down the hierarchy. Fills `out`,
+// whose lists keep their room from the last call: the walk runs for every
+// pointer that moves and every frame drawn, and then allocates nothing.
+void CollectCanvases(std::vector<CanvasEntry>& out);
 
 // Canvases keep a list of themselves so nobody searches the scene for them.
 void RegisterCanvas(Canvas* c);
