@@ -1,7 +1,7 @@
 #include "game/weapons/explosive.h"
 
 #include <unordered_map>
-#include <unordered_set>
+#include <utility>
 
 #include "engine/core/debug.h"
 #include "engine/core/gameobject.h"
@@ -27,8 +27,15 @@ struct FrameTally {
     eng::Vector2 sum;  // the force the blasts of this frame gave the body
     float most = 0;    // the largest force that keeps it within kMaxBlastSpeed
   };
+  // A body part caught this frame: the ragdoll it belongs to (found once:
+  // walking up a part's parents and asking each for its owner costs more
+  // than the rest of a catch) and whether it has had its splash.
+  struct Part {
+    eng::Ref<eng::Behaviour> owner;
+    bool splashed = false;
+  };
   int64_t frame = -1;
-  std::unordered_set<int> splashed;
+  std::unordered_map<int, Part> parts;
   std::unordered_map<int, Pushed> pushed;
   std::unordered_map<int, eng::Ref<eng::Rigidbody2D>> firstBody;  // of each ragdoll caught
 
@@ -36,13 +43,22 @@ struct FrameTally {
     static FrameTally tally;
     if (tally.frame != eng::Time::frameCount) {
       tally.frame = eng::Time::frameCount;
-      tally.splashed.clear();
+      tally.parts.clear();
       tally.pushed.clear();
       tally.firstBody.clear();
     }
     return tally;
   }
 };
+
+// The part's entry, its owner looked up on first sight. An enemy's part and
+// a hostage's part are different objects, so one table serves both kinds.
+template <typename Owner>
+FrameTally::Part& PartOf(eng::Collider2D& obj) {
+  auto [it, fresh] = FrameTally::Now().parts.try_emplace(obj.GetInstanceID());
+  if (fresh) it->second.owner = obj.gameObject()->GetComponentInParent<Owner>();
+  return it->second;
+}
 
 // The part of `push` the body still takes this frame: the pushes add up as
 // forces do, and their sum stops where it would speed the body up by more
@@ -71,11 +87,12 @@ void Explosive::Push(eng::Rigidbody2D& body) {
 
 template <typename Owner, typename Report>
 void Explosive::Catch(eng::Collider2D& obj, Report report) {
-  auto* owner = obj.gameObject()->GetComponentInParent<Owner>();
+  FrameTally::Part& part = PartOf<Owner>(obj);
+  auto* owner = static_cast<Owner*>(part.owner.get());
   if (!owner) return;
   owner->TakeDamage(kDamage);
   report(owner);
-  if (FrameTally::Now().splashed.insert(obj.GetInstanceID()).second)
+  if (!std::exchange(part.splashed, true))
     ragdoll::SpawnDeathEffect(isDeathVFXEnabled, deathVFXTemplate, obj.transform()->position());
   // The ragdoll's first body: the root first, then depth-first (looked up
   // once a frame: a chain asks for it hundreds of times).
