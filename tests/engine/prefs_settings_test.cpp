@@ -110,8 +110,10 @@ TEST_F(SettingsFile, BrokenFileIsMovedAsideAndReplacedByTheDefaults) {
 }
 
 // The error says where the file breaks, never what it holds: a file cut off
-// inside an account key must not copy the key into the log. A file nested
-// too deep is refused before anything walks it, and saving afterwards works.
+// inside an account key must not copy the key into the log (looked for by
+// its letters: the moved file's name carries the time, whose digits can
+// spell the key's number). A file nested too deep is refused before
+// anything walks it, and saving afterwards works.
 TEST_F(SettingsFile, BrokenFileIsReportedByLineAndColumnWithoutItsText) {
   struct Case {
     std::string bytes, where;
@@ -134,7 +136,7 @@ TEST_F(SettingsFile, BrokenFileIsReportedByLineAndColumnWithoutItsText) {
     const std::string& line = caught.lines()[0].text;
     EXPECT_NE(line.find(d / "settings.json"), std::string::npos) << line;
     EXPECT_NE(line.find(c.where), std::string::npos) << line;
-    EXPECT_EQ(line.find("4242"), std::string::npos) << line;
+    EXPECT_EQ(line.find("SECRET"), std::string::npos) << line;
   }
 }
 
