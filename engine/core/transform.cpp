@@ -15,7 +15,10 @@ Transform::Transform(const Transform& o)
 Transform::~Transform() {
   TreeVersion::Bump();
   if (parent_) std::erase(parent_->children_, this);
-  for (Transform* c : children_) c->parent_ = nullptr;
+  for (Transform* c : children_) {
+    c->parent_ = nullptr;
+    c->Moved();
+  }
   ++poseVersion_;
 }
 
@@ -56,7 +59,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
   TreeVersion::Bump();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = p;
-  ++poseVersion_;
+  Moved();
   if (p) p->children_.push_back(this);
   if (worldPositionStays) {
     SetPosition(wp);

@@ -27,7 +27,7 @@ class Transform : public Component {
   Quaternion localRotation() const { return localRotation_; }
   void SetLocalRotation(Quaternion q) {
     localRotation_ = q;
-    ++poseVersion_;
+    Moved();
   }
   Vector3 localScale() const { return localScale_; }
   void SetLocalScale(Vector3 s) {
@@ -74,6 +74,14 @@ class Transform : public Component {
   // are all that can move one: a copy of world poses kept elsewhere (the
   // physics bodies) is known to be current while this has not changed.
   static uint64_t poseVersion() { return poseVersion_; }
+  // Whether this transform or one above it has been written since
+  // poseVersion() was `version`: a copy of this one pose kept elsewhere is
+  // current while this is false, whatever else has moved meanwhile.
+  bool MovedSince(uint64_t version) const {
+    for (const Transform* t = this; t; t = t->parent_)
+      if (t->movedAt_ > version) return true;
+    return false;
+  }
 
  protected:
   explicit Transform(Kind k) : Component(k) {}
@@ -82,11 +90,13 @@ class Transform : public Component {
   friend class GameObject;
   // Every move counts; a UI rectangle that moves or scales can also change
   // what the pointer is over.
-  void MovedRect() const {
-    ++poseVersion_;
+  void MovedRect() {
+    Moved();
     if (kind() == Kind::RectTransform) TreeVersion::Bump();
   }
+  void Moved() { movedAt_ = ++poseVersion_; }
   static inline uint64_t poseVersion_ = 0;
+  uint64_t movedAt_ = 0;  // poseVersion() at this transform's last write
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();

@@ -700,7 +700,9 @@ void PhysicsWorld::PushTransforms() {
   parentPose_.t = nullptr;
   for (auto& rec : bodies_) {
     BodyRecord& r = *rec;
-    if (r.dead || !r.body || Unchanged(r)) continue;
+    // Only a body whose transform chain was written since can be out of step
+    // (effects made between two queries of a blast move nothing with a body).
+    if (r.dead || !r.body || !r.transform->MovedSince(pushedPoses_) || Unchanged(r)) continue;
     if (r.transform->parent() != r.seenParent) writeOrderDirty_ = true;  // parents write back first
     Vector3 p = r.transform->position();
     float a = AngleOf(r.transform->rotation());

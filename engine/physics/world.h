@@ -273,8 +273,9 @@ class PhysicsWorld final : public Subsystem,
   std::vector<BodyRecord*> massDirty_;
   bool movers_ = false;
   ParentPose parentPose_;
-  // Transform::poseVersion() when every body last matched its transform.
-  uint64_t pushedPoses_ = UINT64_MAX;
+  // Transform::poseVersion() when every body last matched its transform
+  // (bodies made since remember their transform as it is).
+  uint64_t pushedPoses_ = 0;
   uint32_t sensorLayers_ = 0;  // layers that have (or had) a trigger collider
   // Scratch lists reused from step to step.
   std::vector<std::pair<const b2Fixture*, const b2Fixture*>> reported_;
