@@ -69,9 +69,7 @@ int SortingLayer::GetLayerValueFromID(int id) {
 
 Renderer::Renderer(const Renderer& o) : Behaviour(o), sortingLayerID(o.sortingLayerID), sortingOrder(o.sortingOrder) {}
 
-Renderer::~Renderer() {
-  if (listed_) std::erase(Listed(), this);
-}
+Renderer::~Renderer() { Unlist(); }
 
 void Renderer::SetSortingLayerName(const std::string& name) {
   if (!SortingLayer::Exists(name)) Debug::LogWarning("Unknown sorting layer '" + name + "'; using Default.");
@@ -81,13 +79,23 @@ void Renderer::SetSortingLayerName(const std::string& name) {
 const std::vector<Renderer*>& Renderer::enabledRenderers() { return Listed(); }
 
 void Renderer::OnEnable() {
-  if (!listed_) Listed().push_back(this);
-  listed_ = true;
+  if (listIndex_ >= 0) return;
+  listIndex_ = static_cast<int>(Listed().size());
+  Listed().push_back(this);
 }
 
-void Renderer::OnDisable() {
-  if (listed_) std::erase(Listed(), this);
-  listed_ = false;
+void Renderer::OnDisable() { Unlist(); }
+
+// The last renderer takes the leaving one's place: a level's end removes
+// hundreds, and the order is not what decides the drawing.
+void Renderer::Unlist() {
+  if (listIndex_ < 0) return;
+  auto& list = Listed();
+  Renderer* last = list.back();
+  list[static_cast<size_t>(listIndex_)] = last;
+  last->listIndex_ = listIndex_;
+  list.pop_back();
+  listIndex_ = -1;
 }
 
 }  // namespace eng

@@ -45,14 +45,16 @@ class Renderer : public Behaviour {
     return false;
   }
 
-  // Every active and enabled renderer, in the order they were enabled.
+  // Every active and enabled renderer, in no particular order (drawing
+  // sorts them by layer, order, depth and creation).
   static const std::vector<Renderer*>& enabledRenderers();
 
   void OnEnable() override;
   void OnDisable() override;
 
  private:
-  bool listed_ = false;
+  int listIndex_ = -1;  // place in enabledRenderers(), -1 when not listed
+  void Unlist();
 };
 
 }  // namespace eng
