@@ -290,11 +290,14 @@ void AudioSource::Awake() {
 
 void AudioSource::Play() {
   if (!isActiveAndEnabled()) return;
-  StopSource(this, true);
+  if (voiced_) StopSource(this, true);
+  voiced_ = true;
   StartVoice(this, clip, false, 1);
 }
 
-void AudioSource::Stop() { StopSource(this, true); }
+void AudioSource::Stop() {
+  if (voiced_) StopSource(this, true);
+}
 
 void AudioSource::Pause() {
   ForVoices(this, true, [](Voice& v) {
@@ -315,6 +318,7 @@ void AudioSource::UnPause() {
 
 void AudioSource::PlayOneShot(const AudioClip& c, float volumeScale) {
   if (!isActiveAndEnabled()) return;
+  voiced_ = true;
   StartVoice(this, c, true, volumeScale);
 }
 
@@ -332,8 +336,12 @@ int AudioSource::voiceCount() const {
   return n;
 }
 
-void AudioSource::OnDisable() { StopSource(this, false); }
-void AudioSource::OnDestroy() { StopSource(this, false); }
+void AudioSource::Silence() {
+  if (voiced_) StopSource(this, false);
+  voiced_ = false;
+}
+void AudioSource::OnDisable() { Silence(); }
+void AudioSource::OnDestroy() { Silence(); }
 
 // ---- listener and device ----------------------------------------------------------------
 

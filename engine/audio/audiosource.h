@@ -34,6 +34,13 @@ class AudioSource : public Behaviour {
   void Awake() override;
   void OnDisable() override;
   void OnDestroy() override;
+
+ private:
+  // A sound was started since the source was last silenced: a source that
+  // never played (most of a level's) is destroyed without a walk of every
+  // running sound.
+  bool voiced_ = false;
+  void Silence();
 };
 
 // The listener's side: master volume and pause for every sound.
