@@ -1146,15 +1146,19 @@ struct Collect : b2QueryCallback {
 };
 
 // How far `centre` lies from the exact shape (no polygon skin): 0 inside a
-// polygon, negative when the shape is neither a circle nor a polygon. The
-// blast query asks this of every candidate, and the general distance
-// routine costs several times more for a point.
-float PointDistance(const b2Shape& s, const b2Transform& xf, b2Vec2 centre) {
+// polygon or clearly within `reach` of it, negative when the shape is
+// neither a circle nor a polygon. The blast query asks this of every
+// candidate, and the general distance routine costs several times more for
+// a point.
+float PointDistance(const b2Shape& s, const b2Transform& xf, b2Vec2 centre, float reach) {
   if (s.GetType() == b2Shape::e_circle)
     return (centre - b2Mul(xf, static_cast<const b2CircleShape&>(s).m_p)).Length();
   if (s.GetType() != b2Shape::e_polygon) return -1;
   const auto& poly = static_cast<const b2PolygonShape&>(s);
   b2Vec2 p = b2MulT(xf, centre);
+  // A corner clearly within reach settles it (a blast covers most of what it
+  // lists); the margin keeps the answer at the very edge to the exact test.
+  if ((p - poly.m_vertices[0]).LengthSquared() <= 0.999f * reach * reach) return 0;
   float outside = -b2_maxFloat;
   for (int32 i = 0; i < poly.m_count; ++i)
     outside = std::max(outside, b2Dot(poly.m_normals[i], p - poly.m_vertices[i]));
@@ -1197,7 +1201,7 @@ std::vector<Collider2D*> PhysicsWorld::Overlap(const b2Shape& shape, const b2Tra
     float reach = queryRadius + (s->GetType() == b2Shape::e_circle ? s->m_radius : 0.0f);
     if (shape.GetType() == b2Shape::e_circle) {
       b2Vec2 centre = b2Mul(xf, static_cast<const b2CircleShape&>(shape).m_p);
-      float d = PointDistance(*s, f->GetBody()->GetTransform(), centre);
+      float d = PointDistance(*s, f->GetBody()->GetTransform(), centre, reach);
       if (d >= 0) {
         if (d <= reach) recs.push_back(RecordOf(f));
         continue;
