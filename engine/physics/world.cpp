@@ -780,6 +780,7 @@ void PhysicsWorld::Step(float dt) {
     r->waypoints.clear();
   }
   seenPairs_.clear();
+  stepExits_.clear();
   std::swap(entries_, lastEntries_);
   entries_.clear();
   stepping_ = true;
@@ -845,7 +846,6 @@ void PhysicsWorld::RecordEvent(ContactEvent::Kind kind, b2Contact* c) {
   ColliderRecord* ra = RecordOf(fa);
   ColliderRecord* rb = RecordOf(fb);
   if (!ra || !rb) return;
-  if (stepping_) seenPairs_.emplace_back(fa, fb);
   ContactEvent& e = events_.emplace_back();
   e.kind = kind;
   e.a = ra->ref;
@@ -858,8 +858,8 @@ void PhysicsWorld::RecordEvent(ContactEvent::Kind kind, b2Contact* c) {
   e.startB = FromB2(fb->GetBody()->GetPosition());
   if (kind == ContactEvent::Kind::TriggerEnter && stepping_)
     for (const Entry& en : lastEntries_) {
-      if (en.mover == fa && en.other == fb) e.startA = FromB2(en.at);
-      if (en.mover == fb && en.other == fa) e.startB = FromB2(en.at);
+      if (en.mover == ra && en.other == rb) e.startA = FromB2(en.at);
+      if (en.mover == rb && en.other == ra) e.startB = FromB2(en.at);
     }
   if (kind == ContactEvent::Kind::CollisionEnter) {
     b2WorldManifold wm;
@@ -869,9 +869,31 @@ void PhysicsWorld::RecordEvent(ContactEvent::Kind kind, b2Contact* c) {
   }
 }
 
+bool PhysicsWorld::CountTouch(const ColliderPair& pair, int delta) {
+  auto it = touching_.try_emplace(pair, 0).first;
+  int before = it->second;
+  it->second = std::max(0, before + delta);
+  if (it->second == 0) touching_.erase(it);
+  bool changed = delta > 0 ? before == 0 : before == 1;
+  if (changed && stepping_) seenPairs_.push_back(pair);
+  return changed;
+}
+
+bool PhysicsWorld::Resumed(const ColliderPair& pair) {
+  if (!stepping_) return false;
+  auto it = std::find_if(stepExits_.begin(), stepExits_.end(), [&](const auto& x) { return x.first == pair; });
+  if (it == stepExits_.end()) return false;
+  events_[it->second].withdrawn = true;
+  stepExits_.erase(it);
+  return true;
+}
+
 void PhysicsWorld::BeginContact(b2Contact* c) {
   bool trigger = c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor();
-  RecordEvent(trigger ? ContactEvent::Kind::TriggerEnter : ContactEvent::Kind::CollisionEnter, c);
+  ColliderRecord* ra = RecordOf(c->GetFixtureA());
+  ColliderRecord* rb = RecordOf(c->GetFixtureB());
+  if (ra && rb && CountTouch({ra, rb}, +1) && !Resumed({ra, rb}))
+    RecordEvent(trigger ? ContactEvent::Kind::TriggerEnter : ContactEvent::Kind::CollisionEnter, c);
   if (trigger || !stepping_) return;
   // A continuous body that starts touching inside the step has been moved to
   // the moment of impact: its path bends there. Remember the pose.
@@ -884,6 +906,10 @@ void PhysicsWorld::BeginContact(b2Contact* c) {
 
 void PhysicsWorld::EndContact(b2Contact* c) {
   bool trigger = c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor();
+  ColliderRecord* ra = RecordOf(c->GetFixtureA());
+  ColliderRecord* rb = RecordOf(c->GetFixtureB());
+  if (!ra || !rb || !CountTouch({ra, rb}, -1)) return;
+  if (stepping_) stepExits_.emplace_back(ColliderPair(ra, rb), events_.size());
   RecordEvent(trigger ? ContactEvent::Kind::TriggerExit : ContactEvent::Kind::CollisionExit, c);
 }
 
@@ -950,20 +976,13 @@ void PhysicsWorld::SweepContinuous() {
           if (!ShouldCollide(f, g)) continue;
           const b2Transform& xg = other->GetTransform();
           const b2Shape* gs = g->GetShape();
-          auto samePair = [&](const std::pair<const b2Fixture*, const b2Fixture*>& p) {
-            return (p.first == f && p.second == g) || (p.first == g && p.second == f);
-          };
-          if (std::any_of(seenPairs_.begin(), seenPairs_.end(), samePair)) continue;
-          if (std::any_of(reported_.begin(), reported_.end(), samePair)) continue;
-          bool touching = false;
-          for (b2ContactEdge* ce = body->GetContactList(); ce && !touching; ce = ce->next) {
-            b2Contact* c = ce->contact;
-            if (c->IsTouching() && ((c->GetFixtureA() == f && c->GetFixtureB() == g) ||
-                                    (c->GetFixtureA() == g && c->GetFixtureB() == f)))
-              touching = true;
-          }
-          if (touching) continue;
-          bool hit = false;
+          // Colliders already touching through any of their fixtures, or
+          // heard beginning or ending this step, need no report.
+          ColliderPair pair(fr, RecordOf(g));
+          if (PairTouching(pair)) continue;
+          if (std::find(seenPairs_.begin(), seenPairs_.end(), pair) != seenPairs_.end()) continue;
+          if (std::find(reported_.begin(), reported_.end(), pair) != reported_.end()) continue;
+          bool hit = false, inside = false;
           for (int32 gc = 0; gc < gs->GetChildCount() && !hit; ++gc) {
             b2AABB gbox;
             gs->ComputeAABB(&gbox, xg, gc);
@@ -993,59 +1012,80 @@ void PhysicsWorld::SweepContinuous() {
                     out.state == b2TOIOutput::e_failed;
             }
             // Still overlapping at the end: the next step's contact reports it.
-            if (hit && b2TestOverlap(shape, child, gs, gc, path_.back(), xg)) {
-              entries_.push_back({f, g, EntryPosition(shape, child, g)});
-              hit = false;
-            }
+            inside = hit && b2TestOverlap(shape, child, gs, gc, path_.back(), xg);
           }
-          if (!hit) continue;
-          reported_.emplace_back(f, g);
-          b2Vec2 entry = EntryPosition(shape, child, g);
-          ColliderRecord* ra = RecordOf(f);
-          ColliderRecord* rb = RecordOf(g);
-          for (auto kind : {ContactEvent::Kind::TriggerEnter, ContactEvent::Kind::TriggerExit}) {
-            ContactEvent& e = events_.emplace_back();
-            e.kind = kind;
-            e.a = ra->ref;
-            e.b = rb->ref;
-            e.bodyA = ra->rigidbody;
-            e.bodyB = rb->rigidbody;
-            e.velocityA = FromB2(body->GetLinearVelocity());
-            e.velocityB = FromB2(other->GetLinearVelocity());
-            e.startA = FromB2(entry);
-            e.startB = FromB2(xg.p);
-          }
+          if (hit) AddCrossing({fr, RecordOf(g), other, EntryPosition(shape, child, g), inside});
         }
       }
     }
+    ReportCrossings(body);
   }
 }
 
-b2Vec2 PhysicsWorld::EntryPosition(const b2Shape* shape, int32 child, const b2Fixture* g) const {
+void PhysicsWorld::AddCrossing(const Crossing& c) {
+  ColliderPair pair(c.mover, c.other);
+  for (Crossing& k : crossings_) {
+    if (ColliderPair(k.mover, k.other) != pair) continue;
+    bool inside = k.inside || c.inside;
+    if (c.entry.along < k.entry.along) k = c;
+    k.inside = inside;
+    return;
+  }
+  crossings_.push_back(c);
+}
+
+// One report per pair of colliders however many of their fixtures the path
+// met: an overlap still going on is left to the next step's contact, from
+// where the path first met the pair; one that began and ended inside the
+// step is reported now.
+void PhysicsWorld::ReportCrossings(b2Body* body) {
+  for (const Crossing& c : crossings_) {
+    if (c.inside) {
+      entries_.push_back({c.mover, c.other, c.entry.at});
+      continue;
+    }
+    reported_.emplace_back(c.mover, c.other);
+    for (auto kind : {ContactEvent::Kind::TriggerEnter, ContactEvent::Kind::TriggerExit}) {
+      ContactEvent& e = events_.emplace_back();
+      e.kind = kind;
+      e.a = c.mover->ref;
+      e.b = c.other->ref;
+      e.bodyA = c.mover->rigidbody;
+      e.bodyB = c.other->rigidbody;
+      e.velocityA = FromB2(body->GetLinearVelocity());
+      e.velocityB = FromB2(c.otherBody->GetLinearVelocity());
+      e.startA = FromB2(c.entry.at);
+      e.startB = FromB2(c.otherBody->GetPosition());
+    }
+  }
+  crossings_.clear();
+}
+
+PhysicsWorld::PathPoint PhysicsWorld::EntryPosition(const b2Shape* shape, int32 child, const b2Fixture* g) const {
   const b2Shape* gs = g->GetShape();
   const b2Transform& xg = g->GetBody()->GetTransform();
   for (size_t k = 0; k + 1 < path_.size(); ++k)
     for (int32 gc = 0; gc < gs->GetChildCount(); ++gc) {
       b2TOIOutput out = MovingImpact(gs, gc, xg, shape, child, path_[k], path_[k + 1]);
       if (out.state == b2TOIOutput::e_touching || out.state == b2TOIOutput::e_overlapped)
-        return path_[k].p + out.t * (path_[k + 1].p - path_[k].p);
+        return {path_[k].p + out.t * (path_[k + 1].p - path_[k].p), static_cast<float>(k) + out.t};
     }
   // A graze too shallow for the impact time: the closest point of the path.
-  b2Vec2 best = path_.front().p;
+  PathPoint best{path_.front().p, 0};
   float bestDistance = b2_maxFloat;
-  for (const b2Transform& x : path_)
+  for (size_t k = 0; k < path_.size(); ++k)
     for (int32 gc = 0; gc < gs->GetChildCount(); ++gc) {
       b2DistanceInput din;
       din.proxyA.Set(gs, gc);
       din.proxyB.Set(shape, child);
       din.transformA = xg;
-      din.transformB = x;
+      din.transformB = path_[k];
       din.useRadii = true;
       b2SimplexCache cache;
       cache.count = 0;
       b2DistanceOutput dout;
       b2Distance(&dout, &cache, &din);
-      if (dout.distance < bestDistance) bestDistance = dout.distance, best = x.p;
+      if (dout.distance < bestDistance) bestDistance = dout.distance, best = {path_[k].p, static_cast<float>(k)};
     }
   return best;
 }
@@ -1063,6 +1103,7 @@ void PhysicsWorld::Dispatch() {
   // Handlers may add events (a body switched to dynamic ends its contacts);
   // they are heard in the same pass.
   for (size_t i = 0; i < events_.size(); ++i) {
+    if (events_[i].withdrawn) continue;
     ContactEvent e = std::move(events_[i]);
     Deliver(e, true);
     Deliver(e, false);

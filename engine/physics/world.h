@@ -131,6 +131,7 @@ struct ContactEvent {
   Vector2 startA, startB;
   // Normals point from b towards a (a's point of view).
   std::vector<ContactPoint2D> points;
+  bool withdrawn = false;  // an exit the same step's enter took back
 };
 
 class PhysicsWorld final : public Subsystem,
@@ -248,11 +249,24 @@ class PhysicsWorld final : public Subsystem,
   bool Unchanged(const BodyRecord& r);
   void Remember(BodyRecord& r);
   void SweepContinuous();
+  // Where along a continuous body's path (path_) it first meets something:
+  // the point, and the segment index plus the fraction of that segment.
+  struct PathPoint {
+    b2Vec2 at;
+    float along;
+  };
   // Where a continuous body's path (path_) first meets fixture g.
-  b2Vec2 EntryPosition(const b2Shape* shape, int32 child, const b2Fixture* g) const;
+  PathPoint EntryPosition(const b2Shape* shape, int32 child, const b2Fixture* g) const;
   void Dispatch();
   void Deliver(const ContactEvent& e, bool sideA);
   void RecordEvent(ContactEvent::Kind kind, b2Contact* c);
+  struct ColliderPair;
+  // Counts a fixture contact of a pair of colliders beginning (+1) or ending
+  // (-1); true when the pair starts or stops touching.
+  bool CountTouch(const ColliderPair& pair, int delta);
+  // A pair that stopped touching earlier in this step touches again: its
+  // exit is withdrawn, and true.
+  bool Resumed(const ColliderPair& pair);
   Rigidbody2D* ResolveBody(const Collider2D* c) const;
 
   static inline PhysicsWorld* current_ = nullptr;
@@ -268,7 +282,28 @@ class PhysicsWorld final : public Subsystem,
   bool purgeNeeded_ = false;
   bool refilterAll_ = false;
   std::vector<ContactEvent> events_;
-  std::vector<std::pair<const b2Fixture*, const b2Fixture*>> seenPairs_;  // this step's begin/end pairs
+  // A pair of colliders, the lower address first.
+  struct ColliderPair {
+    const ColliderRecord *a, *b;
+    ColliderPair(const ColliderRecord* x, const ColliderRecord* y)
+        : a(std::less<>()(x, y) ? x : y), b(std::less<>()(x, y) ? y : x) {}
+    bool operator==(const ColliderPair&) const = default;
+  };
+  struct ColliderPairHash {
+    size_t operator()(const ColliderPair& p) const {
+      return std::hash<const void*>()(p.a) * 31 + std::hash<const void*>()(p.b);
+    }
+  };
+  // Fixture contacts touching now, per pair of colliders: a collider made of
+  // several fixtures (a capsule's three, a wall's convex pieces or edges)
+  // meets another once, from its first fixture's touch to its last one's
+  // end. Only looked up, never walked for events, so its order does not matter.
+  std::unordered_map<ColliderPair, int, ColliderPairHash> touching_;
+  bool PairTouching(const ColliderPair& p) const { return touching_.contains(p); }
+  std::vector<ColliderPair> seenPairs_;  // pairs that began or ended touching this step
+  // This step's exits, by the index of their event: a touch handed from one
+  // fixture to another inside a step may be heard ending before it begins.
+  std::vector<std::pair<ColliderPair, size_t>> stepExits_;
   std::vector<BodyRecord*> continuous_;  // dynamic bodies with continuous collision
   std::vector<BodyRecord*> massDirty_;
   bool movers_ = false;
@@ -278,14 +313,25 @@ class PhysicsWorld final : public Subsystem,
   uint64_t pushedPoses_ = 0;
   uint32_t sensorLayers_ = 0;  // layers that have (or had) a trigger collider
   // Scratch lists reused from step to step.
-  std::vector<std::pair<const b2Fixture*, const b2Fixture*>> reported_;
+  std::vector<ColliderPair> reported_;
   // Overlaps a sweep saw begin inside a step and still going at its end:
   // the next step's contact reports them, from where they began.
   struct Entry {
-    const b2Fixture *mover, *other;
+    const ColliderRecord *mover, *other;
     b2Vec2 at;
   };
   std::vector<Entry> entries_, lastEntries_;
+  // What one continuous body's sweep found, one per pair of colliders: the
+  // earliest meeting of any of their fixtures.
+  struct Crossing {
+    ColliderRecord *mover, *other;
+    b2Body* otherBody;
+    PathPoint entry;
+    bool inside;  // still overlapping at the end of the step
+  };
+  std::vector<Crossing> crossings_;
+  void AddCrossing(const Crossing& c);
+  void ReportCrossings(b2Body* body);
   struct {
     bool valid = false;
     Vector2 self, other;
