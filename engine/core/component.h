@@ -66,7 +66,9 @@ class Component : public Object {
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}
 
-  // Physics, delivered after each fixed step.
+  // Physics, delivered after each fixed step: one enter per pair of
+  // colliders when they start touching, however many shapes each is made of
+  // (a capsule's three, a wall's pieces), and one exit when they part.
   virtual void OnCollisionEnter2D(const Collision2D&) {}
   virtual void OnCollisionExit2D(const Collision2D&) {}
   virtual void OnTriggerEnter2D(Collider2D&) {}
