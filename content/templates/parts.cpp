@@ -22,6 +22,11 @@ SpriteRenderer* AddSprite(GameObject* go, const Sprite& sprite, Vector2 size, in
 
 Prefab Template(const char* path) { return templates::Load(path); }
 
+void PrepareBlastSounds() {
+  // The explosion, the box break and the blood of the blast's effects.
+  for (const char* clip : {"explosion", "wood_break", "bounce"}) SoundBank::Get(clip).Prepare();
+}
+
 AudioSource* SoundOnCreation(GameObject* go, const char* clip, float volume) {
   auto* src = go->AddComponent<AudioSource>();
   src->clip = SoundBank::Get(clip);

@@ -91,6 +91,7 @@ GameObject* BuildBomb(const templates::Entry&) {
   ex->deathVFXTemplate = Template("Effects/Blood");
   go->AddComponent<AudioSource>();
   go->AddComponent<ImpactSound>()->clip = SoundBank::Get("grenade_bounce");
+  PrepareBlastSounds();
   return go;
 }
 

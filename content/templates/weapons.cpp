@@ -57,6 +57,7 @@ GameObject* BuildRocket() {
   auto* ex = go->AddComponent<Explosive>();
   ex->deathVFXTemplate = Template("Effects/Blood");
   SoundOnCreation(go, "rocket", 0.8f);
+  PrepareBlastSounds();
   auto* smoke = GameObject::Create("Smoke", go->transform());
   smoke->transform()->SetLocalPosition({0, -0.3f, 0});
   AddSmokeTrail(smoke);
@@ -82,6 +83,7 @@ GameObject* BuildGrenade() {
   ex->deathVFXTemplate = Template("Effects/Blood");
   SoundOnCreation(go, "grenade_throw", 0.7f);
   go->AddComponent<ImpactSound>()->clip = SoundBank::Get("grenade_bounce");
+  PrepareBlastSounds();
   return go;
 }
 

@@ -51,6 +51,10 @@ AudioClip AudioClip::OnFirstUse(std::string name, std::function<std::vector<floa
   return c;
 }
 
+void AudioClip::Prepare() const {
+  if (data_) data_->Samples();
+}
+
 const std::string& AudioClip::name() const {
   static const std::string empty;
   return data_ ? data_->name : empty;

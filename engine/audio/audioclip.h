@@ -15,6 +15,9 @@ class AudioClip {
   // A clip whose samples are made the first time they are needed (played,
   // or its length asked), so start-up pays nothing for sounds never heard.
   static AudioClip OnFirstUse(std::string name, std::function<std::vector<float>()> make, int frequency);
+  // Makes such a clip's samples now, at a moment that can afford it, rather
+  // than in the frame that first plays it.
+  void Prepare() const;
 
   bool valid() const { return data_ != nullptr; }
   explicit operator bool() const { return valid(); }
