@@ -215,6 +215,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
 
 void PhysicsWorld::Retire(BodyRecord* r) {
   r->dead = true;
+  dyingBodies_.push_back(r);
   writeOrderDirty_ = true;
   purgeNeeded_ = true;
   MaybePurge();
@@ -289,6 +290,7 @@ void PhysicsWorld::RemoveCollider(Collider2D* c) {
   r->owner = nullptr;
   r->ref.Reset();
   r->dead = true;
+  dyingColliders_.push_back(r);
   if (r->body) std::erase(r->body->colliders, r);
   if (r->body && r->body->owner) MarkMassDirty(r->body);
   purgeNeeded_ = true;
@@ -471,6 +473,7 @@ void PhysicsWorld::RemoveJoint(HingeJoint2D* j) {
   j->record_.set(nullptr);
   r->owner = nullptr;
   r->dead = true;
+  dyingJoints_.push_back(r);
   purgeNeeded_ = true;
   MaybePurge();
 }
@@ -572,45 +575,64 @@ void PhysicsWorld::SayGoodbye(b2Fixture* fixture) {
 
 // ---- upkeep -----------------------------------------------------------------------------------
 
+// Joints first, then colliders, then bodies, each kind in the order of its
+// list. Most purges follow one removal (the end of a frame removes its
+// objects component by component), so the records that died are known and
+// nothing is walked; when more than one of a kind died, the list is.
 void PhysicsWorld::Purge() {
   purgeNeeded_ = false;
-  for (auto& j : joints_)
-    if (j->dead) DestroyJoint(*j);
+  auto each = [](auto& dying, auto& all, auto&& f) {
+    if (dying.size() <= 1) {
+      for (auto* r : dying) f(*r);
+    } else {
+      for (auto& r : all)
+        if (r->dead) f(*r);
+    }
+    dying.clear();
+  };
+  each(dyingJoints_, joints_, [&](JointRecord& j) { DestroyJoint(j); });
+  each(dyingColliders_, colliders_, [&](ColliderRecord& c) {
+    DestroyFixtures(c);
+    if (c.ownStatic) {
+      c.ownStatic->staticFor = nullptr;
+      c.ownStatic->dead = true;
+      dyingBodies_.push_back(c.ownStatic);
+      c.ownStatic = nullptr;
+    }
+  });
+  // Destroying a body ends its contacts (exit events) and says goodbye to its
+  // fixtures and joints; the records those point at are still alive here.
+  each(dyingBodies_, bodies_, [&](BodyRecord& b) {
+    if (!b.body) return;
+    WakeTouching(b.body);
+    world_.DestroyBody(b.body);
+    b.body = nullptr;
+  });
+  husks_ = true;
+  writeOrderDirty_ = true;
+}
+
+// Purged records leave the lists at the next flush, all in one pass.
+void PhysicsWorld::DropHusks() {
+  husks_ = false;
   std::erase_if(joints_, [&](const std::unique_ptr<JointRecord>& j) {
     if (!j->dead) return false;
     std::erase(dirtyJoints_, j.get());
     return true;
   });
-  for (auto& c : colliders_) {
-    if (!c->dead) continue;
-    DestroyFixtures(*c);
-    if (c->ownStatic) {
-      c->ownStatic->staticFor = nullptr;
-      c->ownStatic->dead = true;
-      c->ownStatic = nullptr;
-    }
-  }
   std::erase_if(colliders_, [&](const std::unique_ptr<ColliderRecord>& c) {
     if (!c->dead) return false;
     std::erase(dirtyColliders_, c.get());
     return true;
   });
-  // Destroying a body ends its contacts (exit events) and says goodbye to its
-  // fixtures and joints; the records those point at are still alive here.
-  for (auto& b : bodies_)
-    if (b->dead && b->body) {
-      WakeTouching(b->body);
-      world_.DestroyBody(b->body);
-      b->body = nullptr;
-    }
   std::erase_if(massDirty_, [](const BodyRecord* b) { return b->dead; });
   std::erase_if(bodies_, [](const std::unique_ptr<BodyRecord>& b) { return b->dead; });
-  writeOrderDirty_ = true;
 }
 
 void PhysicsWorld::Flush() {
   if (stepping_ || flushing_) return;
   MaybePurge();
+  if (husks_ && !purgeNeeded_ && !dispatching_) DropHusks();
   flushing_ = true;
   // Layers and the matrix first: fixtures built below are filtered afresh.
   for (auto& c : colliders_) {

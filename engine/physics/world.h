@@ -237,6 +237,7 @@ class PhysicsWorld final : public Subsystem,
   void Retire(BodyRecord* r);
   void Purge();
   void MaybePurge();
+  void DropHusks();
   void PullTransforms();
   // The world pose of a parent transform, computed once for a run of
   // siblings (ragdoll parts share their root).
@@ -280,6 +281,12 @@ class PhysicsWorld final : public Subsystem,
   std::vector<BodyRecord*> writeOrder_;  // bodies that move, parents first
   bool writeOrderDirty_ = true;
   bool purgeNeeded_ = false;
+  // What died since the last purge, in the order it died, and whether
+  // purged records still wait in the lists.
+  std::vector<JointRecord*> dyingJoints_;
+  std::vector<ColliderRecord*> dyingColliders_;
+  std::vector<BodyRecord*> dyingBodies_;
+  bool husks_ = false;
   bool refilterAll_ = false;
   std::vector<ContactEvent> events_;
   // A pair of colliders, the lower address first.
