@@ -107,7 +107,10 @@ void GameObject::RemoveDestroyedComponents() {
   });
 }
 
-void GameObject::SetLayer(int l) { layer_ = l; }
+void GameObject::SetLayer(int l) {
+  layer_ = l;
+  ++layerWrites_;
+}
 
 void GameObject::SetSceneRecursive(Scene* s) {
   if (scene_ && scene_ != s) {

@@ -28,6 +28,9 @@ class GameObject final : public Object {
   bool CompareTag(const std::string& t) const { return tag_ == t; }
   int layer() const { return layer_; }
   void SetLayer(int l);
+  // Counts SetLayer calls on any object: copies of layers kept elsewhere
+  // (the physics filters) are current while it has not moved.
+  static uint64_t layerWrites() { return layerWrites_; }
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -100,6 +103,7 @@ class GameObject final : public Object {
   Scene* scene_ = nullptr;
   std::string tag_ = "Untagged";
   int layer_ = 0;
+  static inline uint64_t layerWrites_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool pendingDestroy_ = false;

@@ -635,13 +635,18 @@ void PhysicsWorld::Flush() {
   if (husks_ && !purgeNeeded_ && !dispatching_) DropHusks();
   flushing_ = true;
   // Layers and the matrix first: fixtures built below are filtered afresh.
-  for (auto& c : colliders_) {
-    if (c->dead) continue;
-    int layer = c->object->layer();
-    if (layer != c->layer || refilterAll_) {
-      c->layer = layer;
-      if (c->isTrigger) sensorLayers_ |= 1u << layer;
-      for (b2Fixture* f : c->fixtures) f->Refilter();
+  // A record takes its object's layer when it is made, so only a layer set
+  // since the last look can differ.
+  if (refilterAll_ || seenLayerWrites_ != GameObject::layerWrites()) {
+    seenLayerWrites_ = GameObject::layerWrites();
+    for (auto& c : colliders_) {
+      if (c->dead) continue;
+      int layer = c->object->layer();
+      if (layer != c->layer || refilterAll_) {
+        c->layer = layer;
+        if (c->isTrigger) sensorLayers_ |= 1u << layer;
+        for (b2Fixture* f : c->fixtures) f->Refilter();
+      }
     }
   }
   refilterAll_ = false;

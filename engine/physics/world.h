@@ -288,6 +288,7 @@ class PhysicsWorld final : public Subsystem,
   std::vector<BodyRecord*> dyingBodies_;
   bool husks_ = false;
   bool refilterAll_ = false;
+  uint64_t seenLayerWrites_ = UINT64_MAX;  // GameObject::layerWrites() at the last look at layers
   std::vector<ContactEvent> events_;
   // A pair of colliders, the lower address first.
   struct ColliderPair {
