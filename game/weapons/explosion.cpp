@@ -92,8 +92,8 @@ void Sweep(const Blast& blast) {
   CameraShake::Shake(blast.radius);
   // A copy: chained sweeps inside this one destroy objects only at the end
   // of the frame, so every collider listed here stays readable.
-  std::vector<eng::Ref<eng::Collider2D>> caught;
-  for (eng::Collider2D* c : eng::Physics2D::OverlapCircleAll({centre.x, centre.y}, blast.radius)) caught.emplace_back(c);
+  std::vector<eng::Collider2D*> listed = eng::Physics2D::OverlapCircleAll({centre.x, centre.y}, blast.radius);
+  std::vector<eng::Ref<eng::Collider2D>> caught(listed.begin(), listed.end());
   for (auto& c : caught)
     if (c && c->gameObject()) Apply(blast, *c);
 }
