@@ -280,6 +280,7 @@ void PhysicsWorld::AddCollider(Collider2D* c) {
   r->layer = c->gameObject()->layer();
   c->record_.set(r);
   colliders_.push_back(std::move(rec));
+  byOrderStale_ = true;
   MarkDirty(r);
 }
 
@@ -615,6 +616,8 @@ void PhysicsWorld::Purge() {
 // Purged records leave the lists at the next flush, all in one pass.
 void PhysicsWorld::DropHusks() {
   husks_ = false;
+  byOrder_.clear();
+  byOrderStale_ = true;
   std::erase_if(joints_, [&](const std::unique_ptr<JointRecord>& j) {
     if (!j->dead) return false;
     std::erase(dirtyJoints_, j.get());
@@ -1240,16 +1243,34 @@ float PointDistance(const b2Shape& s, const b2Transform& xf, b2Vec2 centre, floa
   return std::sqrt(nearest);
 }
 
-std::vector<Collider2D*> InCreationOrder(std::vector<ColliderRecord*>& recs) {
-  std::sort(recs.begin(), recs.end(), [](const ColliderRecord* a, const ColliderRecord* b) { return a->order < b->order; });
-  recs.erase(std::unique(recs.begin(), recs.end()), recs.end());
-  std::vector<Collider2D*> out;
-  out.reserve(recs.size());
-  for (ColliderRecord* r : recs) out.push_back(r->owner);
-  return out;
-}
+bool EarlierMade(const ColliderRecord* a, const ColliderRecord* b) { return a->order < b->order; }
 
 }  // namespace
+
+// A query that finds a good part of the world (a blast) picks what it found
+// out of the records kept oldest first; a small one sorts what it found.
+std::vector<Collider2D*> PhysicsWorld::InCreationOrder(std::vector<ColliderRecord*>& recs) {
+  std::vector<Collider2D*> out;
+  out.reserve(recs.size());
+  if (recs.size() * 4 < colliders_.size()) {
+    std::sort(recs.begin(), recs.end(), EarlierMade);
+    recs.erase(std::unique(recs.begin(), recs.end()), recs.end());
+    for (ColliderRecord* r : recs) out.push_back(r->owner);
+    return out;
+  }
+  if (byOrderStale_) {
+    byOrder_.clear();
+    for (auto& c : colliders_)
+      if (!c->dead) byOrder_.push_back(c.get());
+    std::sort(byOrder_.begin(), byOrder_.end(), EarlierMade);
+    byOrderStale_ = false;
+  }
+  ++queryMark_;
+  for (ColliderRecord* r : recs) r->queryMark = queryMark_;  // a collider of several shapes is listed once
+  for (ColliderRecord* r : byOrder_)
+    if (r->queryMark == queryMark_) out.push_back(r->owner);
+  return out;
+}
 
 std::vector<Collider2D*> PhysicsWorld::Overlap(const b2Shape& shape, const b2Transform& xf, int layerMask) {
   if (!PrepareQuery()) return {};
