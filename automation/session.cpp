@@ -315,7 +315,14 @@ LevelCheck CheckLevel(GameMode mode, int level) {
     c.solutionShots = static_cast<int>(solution->size());
     if (StartLevel(mode, level, c.error)) {
       GlitchWatch glitches;
-      c.outcome = PlayShots(*solution, kFrameTime, 900, nullptr, -1, [&] { glitches.Frame(); });
+      BounceWatch bounces;
+      c.outcome = PlayShots(*solution, kFrameTime, 900, nullptr, -1, [&] {
+        glitches.Frame();
+        bounces.Frame();
+      });
+      c.bounces = bounces.bounces();
+      c.hiddenBounce = bounces.DescribeHidden();
+      c.topBandBounce = bounces.DescribeTopBand();
       c.fastestBody = glitches.fastest();
       c.fastestWhat = glitches.fastestBody();
       c.farthestOutside = glitches.farthestOutside();
@@ -345,7 +352,10 @@ std::string CheckToText(const LevelCheck& c) {
                         {"fastestBody", c.fastestBody},
                         {"fastestWhat", c.fastestWhat},
                         {"farthestOutside", c.farthestOutside},
-                        {"glitch", c.glitch}}
+                        {"glitch", c.glitch},
+                        {"bounces", BouncesToJson(c.bounces)},
+                        {"hiddenBounce", c.hiddenBounce},
+                        {"topBandBounce", c.topBandBounce}}
       .dump();
 }
 
@@ -368,6 +378,9 @@ void CheckFromText(const std::string& text, LevelCheck& c) {
   c.fastestWhat = j.value("fastestWhat", "");
   c.farthestOutside = j.value("farthestOutside", 0.0f);
   c.glitch = j.value("glitch", "");
+  c.hiddenBounce = j.value("hiddenBounce", "");
+  c.topBandBounce = j.value("topBandBounce", "");
+  if (j.contains("bounces")) c.bounces = BouncesFromJson(j["bounces"]);
   const auto& o = j.contains("outcome") && j["outcome"].is_object() ? j["outcome"] : nlohmann::json::object();
   c.outcome.outcome = o.value("outcome", "undecided");
   c.outcome.shots = o.value("shots", 0);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "automation/bouncewatch.h"
 #include "automation/replay.h"
 
 namespace automation {
@@ -83,10 +84,15 @@ struct LevelCheck {
   float fastestBody = 0, farthestOutside = 0;
   std::string fastestWhat;  // that body's name and when
   std::string glitch;       // what only a physics fault does, when it happened
+  // Every bounce of the solution's bullets and where its rockets went off,
+  // up to the last kill; a fault when one lies under the HUD, a warning
+  // when one is in the top band (see BounceWatch).
+  std::vector<Bounce> bounces;
+  std::string hiddenBounce, topBandBounce;  // the first of each, described
   // Won with three stars: a player who finds the stored solution can earn
   // them all, so the budget leaves at least three shots over; and fair.
   bool threeStars() const { return won() && outcome.stars >= 3; }
-  bool passed() const { return threeStars() && stable && narrowShot < 0 && glitch.empty(); }
+  bool passed() const { return threeStars() && stable && narrowShot < 0 && glitch.empty() && hiddenBounce.empty(); }
 };
 
 // No push in the game throws a body this fast: blasts stop at 50 units a

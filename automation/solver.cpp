@@ -15,6 +15,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody2d.h"
+#include "automation/bouncewatch.h"
 #include "automation/forkpool.h"
 #include "automation/levelwatch.h"
 #include "automation/session.h"
@@ -46,6 +47,7 @@ constexpr int kWaitReach = 45;    // frames probed either side of a shot's wait
 
 struct Trial {
   bool won = false, lost = true;
+  bool topBand = false;  // a bounce it needs is in the top band, beside the HUD's buttons
   int alive = kNoScore, stars = 0;
   int bodies = 0;  // live physics bodies at the end: fewer or more means something broke or came loose
   int64_t frames = 0;
@@ -56,16 +58,17 @@ struct Trial {
 
 std::string Encode(const Trial& t) {
   char b[96];
-  std::snprintf(b, sizeof b, "%d %d %d %d %d %lld", t.won, t.lost, t.alive, t.stars, t.bodies, static_cast<long long>(t.frames));
+  std::snprintf(b, sizeof b, "%d %d %d %d %d %lld %d", t.won, t.lost, t.alive, t.stars, t.bodies, static_cast<long long>(t.frames),
+                t.topBand);
   return b;
 }
 
 Trial Decode(const std::string& s) {
   Trial t;
-  int won = 0, lost = 1;
+  int won = 0, lost = 1, band = 0;
   long long frames = 0;
-  if (std::sscanf(s.c_str(), "%d %d %d %d %d %lld", &won, &lost, &t.alive, &t.stars, &t.bodies, &frames) == 6) {
-    t.won = won, t.lost = lost, t.frames = frames;
+  if (std::sscanf(s.c_str(), "%d %d %d %d %d %lld %d", &won, &lost, &t.alive, &t.stars, &t.bodies, &frames, &band) == 7) {
+    t.won = won, t.lost = lost, t.frames = frames, t.topBand = band;
   }
   return t;
 }
@@ -74,9 +77,13 @@ Trial Play(GameMode mode, int level, const std::vector<ReplayShot>& shots) {
   Trial t;
   std::string error;
   if (!StartLevel(mode, level, error)) return t;
-  Outcome o = PlayShots(shots, kFrameTime, kSettleFrames);
+  // A win that bounces where the player cannot see it is no win to find;
+  // one that bounces in the top band is taken only when no other wins.
+  BounceWatch bounces;
+  Outcome o = PlayShots(shots, kFrameTime, kSettleFrames, nullptr, -1, [&] { bounces.Frame(); });
   GameManager* gm = CurrentGameManager();
-  t.won = o.won();
+  t.won = o.won() && !bounces.FirstHidden();
+  t.topBand = bounces.FirstInTopBand() != nullptr;
   t.lost = o.outcome == "lost";
   t.stars = o.stars;
   t.alive = gm ? static_cast<int>(gm->enemylist.size()) : kNoScore;
@@ -495,10 +502,12 @@ class Search {
     float width = -1;
     auto mids = RunMiddles(pool);
     // The best-scored runs need not all be wins (a score may rank a run that
-    // lost ahead of one that won): the three widest-scored winning runs.
+    // lost ahead of one that won): the three widest-scored winning runs,
+    // of those that keep out of the top band when there are any.
+    bool inSight = std::any_of(mids.begin(), mids.end(), [&](size_t m) { return pool[m].trial.won && !pool[m].trial.topBand; });
     int considered = 0;
     for (size_t k = 0; k < mids.size() && considered < 3; ++k) {
-      if (!pool[mids[k]].trial.won) continue;
+      if (!pool[mids[k]].trial.won || (inSight && pool[mids[k]].trial.topBand)) continue;
       ++considered;
       const Sequence& s = pool[mids[k]].seq;
       AimWindow w = Window(s, s.size() - 1);

@@ -224,6 +224,8 @@ int VerifyTool(const ToolOptions& o, std::ostream& out, std::ostream& err) {
       if (c.won() && !c.threeStars()) out << " - three stars out of reach: give it at least " << c.outcome.shots + 3 << " shots";
       if (!c.stable) out << " - unstable: " << c.unstable;
       if (!c.glitch.empty()) out << " - physics glitch: " << c.glitch;
+      if (!c.hiddenBounce.empty()) out << " - out of sight: " << c.hiddenBounce;
+      if (!c.topBandBounce.empty()) out << " - WARNING: " << c.topBandBounce;
       if (c.narrowShot >= 0) {
         char held[96];
         std::snprintf(held, sizeof held, " - shot %d holds an aim window of %.1f\u00b0, below %.1f\u00b0", c.narrowShot + 1,
@@ -269,8 +271,11 @@ int VerifyTool(const ToolOptions& o, std::ostream& out, std::ostream& err) {
                 {"seconds", c.seconds},
                 {"fastestBody", c.fastestBody},
                 {"fastestWhat", c.fastestWhat},
-                {"farthestOutside", c.farthestOutside}};
+                {"farthestOutside", c.farthestOutside},
+                {"bounces", BouncesToJson(c.bounces)}};
       if (!c.glitch.empty()) l["glitch"] = c.glitch;
+      if (!c.hiddenBounce.empty()) l["hiddenBounce"] = c.hiddenBounce;
+      if (!c.topBandBounce.empty()) l["topBandBounce"] = c.topBandBounce;
       if (!c.error.empty()) l["error"] = c.error;
       if (c.passed() && c.outcome.shots == 0) l["wonWithoutShot"] = true;
       if (c.threeStars()) {

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -14,6 +15,7 @@
 #include "automation/contactsheet.h"
 #include "automation/generator.h"
 #include "content/levelfile.h"
+#include "content/levelscene.h"
 #include "automation/solvetool.h"
 #include "tests/game/automation/automation_fixture.h"
 
@@ -312,6 +314,56 @@ TEST_F(Solver, LevelCheckFailsABodyThrownAbsurdlyFastOrOutOfTheLevel) {
     }
     EXPECT_NE(checks[i].glitch.find(want[i].what), std::string::npos);
     EXPECT_FALSE(checks[i].passed());
+  }
+}
+
+// The enemy behind a tall wall, reached only off the ceiling, which hangs
+// under the HUD's shot counter, just above it in the top band, or low in
+// plain sight. The level check flags the stored bank shot that bounces under
+// the counter and warns of one in the top band; the solver finds no win it
+// would have to bounce under the counter.
+std::string CeilingLevel(const char* ceilingY, const char* aim) {
+  return std::string(R"({"shots": 4, "player": {"x": -8, "y": -4},
+  "walls": [{"x": 0, "y": -4.15, "w": 30, "h": 0.3, "look": "ground"}, {"x": -2, "y": -0.5, "w": 0.4, "h": 7},
+            {"x": 0, "y": )") + ceilingY + R"(, "w": 30, "h": 0.3}],
+  "enemies": [{"x": 3, "y": -4}], "solution": [)" + aim + "]}";
+}
+
+TEST_F(Solver, BankShotsMustBounceInSightOfThePlayer) {
+  struct Row {
+    const char* ceilingY;
+    const char* aim;
+    const char* hiddenBy;  // the HUD piece the bounce is under, or none
+    bool topBand, solverWins;
+  } rows[] = {{"6.3", "[-5.39, 1.64]", "ShotIcons", true, false},
+              {"7.85", "[-3.88, 5.35]", nullptr, true, true},
+              {"4.5", "[-4.76, 1.25]", nullptr, false, true}};
+  std::map<std::string, std::string> files;
+  for (size_t i = 0; i < std::size(rows); ++i)
+    files["classic/00" + std::to_string(i + 1)] = CeilingLevel(rows[i].ceilingY, rows[i].aim);
+  WriteLevels(files);
+  // The real level scene, so the HUD stands where players see it; the
+  // rest of the game's data beside the test's levels.
+  for (const auto& e : std::filesystem::directory_iterator(RICOCHET_SOURCE_DATA))
+    if (e.path().filename() != "levels") std::filesystem::create_symlink(e.path(), dataDir / e.path().filename());
+  content::RegisterGameScenes();
+  auto checks = automation::VerifyLevels({GameMode::Classic});
+  ASSERT_EQ(checks.size(), std::size(rows));
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    const Row& row = rows[i];
+    SCOPED_TRACE(::testing::Message() << "ceiling at " << row.ceilingY << ": " << checks[i].hiddenBounce << " "
+                                      << checks[i].topBandBounce);
+    ASSERT_TRUE(checks[i].threeStars());
+    ASSERT_FALSE(checks[i].bounces.empty());
+    // The bank shot bounces off the ceiling's underside first.
+    float underside = std::stof(row.ceilingY) - 0.15f;
+    EXPECT_NEAR(checks[i].bounces[0].at.y, underside, 0.2f);
+    EXPECT_EQ(checks[i].passed(), row.hiddenBy == nullptr);
+    EXPECT_EQ(checks[i].bounces[0].hiddenBy, row.hiddenBy ? row.hiddenBy : "");
+    if (row.hiddenBy) EXPECT_NE(checks[i].hiddenBounce.find(row.hiddenBy), std::string::npos);
+    EXPECT_EQ(!checks[i].topBandBounce.empty(), row.topBand);
+    auto solved = automation::SolveLevel(GameMode::Classic, static_cast<int>(i + 1), Quick());
+    EXPECT_EQ(solved.solved, row.solverWins) << (solved.best.empty() ? "" : automation::ShotToJson(solved.best[0].shot).dump());
   }
 }
 

@@ -5,37 +5,13 @@
 
 #include <sstream>
 
+#include "automation/bouncewatch.h"
 #include "content/levelfile.h"
 #include "engine/core/findobjects.h"
-#include "engine/core/recttransform.h"
 #include "engine/physics/physics.h"
-#include "engine/ui/canvas.h"
 #include "tests/game/level/shipped_rig.h"
 
 namespace {
-
-struct Box {
-  std::string name;
-  eng::Vector2 lo, hi;
-};
-
-// The HUD pieces that stand over the play area, in world units.
-std::vector<Box> HudBoxes() {
-  std::vector<Box> out;
-  auto* cam = eng::Camera::main();
-  for (const char* name : {"MenuButton", "HudRestartButton", "ShotIcons", "ReloadButton", "AddReloadButton", "SkipButton",
-                           "Money"}) {
-    auto* go = eng::GameObject::Find(name);
-    if (!go) continue;
-    auto* rt = static_cast<eng::RectTransform*>(go->transform());
-    auto* canvas = go->GetComponentInParent<eng::Canvas>();
-    eng::Rect r = eng::Canvas::RectOf(rt);
-    eng::Vector2 s0 = canvas->CanvasToScreenPoint(r.min()), s1 = canvas->CanvasToScreenPoint(r.max());
-    eng::Vector3 w0 = cam->ScreenToWorldPoint({s0.x, s0.y, 0}), w1 = cam->ScreenToWorldPoint({s1.x, s1.y, 0});
-    out.push_back({name, {std::min(w0.x, w1.x), std::min(w0.y, w1.y)}, {std::max(w0.x, w1.x), std::max(w0.y, w1.y)}});
-  }
-  return out;
-}
 
 class ShippedHud : public ::testing::TestWithParam<std::pair<GameMode, int>> {};
 
@@ -43,13 +19,13 @@ TEST_P(ShippedHud, NothingAShotMeetsLiesUnderTheHud) {
   auto [mode, number] = GetParam();
   shipped::Play p;
   ASSERT_TRUE(p.Open(mode, number));
-  auto hud = HudBoxes();
+  auto hud = automation::HudRects();
   ASSERT_GE(hud.size(), 6u);
   std::ostringstream under;
   for (auto* c : eng::FindObjectsOfType<eng::Collider2D>()) {
     if (c->isTrigger()) continue;
     eng::Bounds b = c->bounds();
-    for (const Box& h : hud)
+    for (const automation::HudRect& h : hud)
       if (b.max().x > h.lo.x && b.min().x < h.hi.x && b.max().y > h.lo.y && b.min().y < h.hi.y)
         under << " " << c->gameObject()->name() << " under " << h.name << ";";
   }
