@@ -73,6 +73,7 @@ void BM_ThirtyBlastChain(benchmark::State& state) {
   eng::PlayerPrefs::OpenInMemory();
   eng::Resources::SetDataRoot(RICOCHET_SOURCE_DATA);
   double worst = 0, chainFrame = 0;
+  std::vector<double> chainFrames;  // every iteration's, for the typical one beside the worst
   bool missed = false;
   for (auto _ : state) {
     state.PauseTiming();
@@ -86,7 +87,10 @@ void BM_ThirtyBlastChain(benchmark::State& state) {
       h.Step();
       double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
       worst = std::max(worst, ms);
-      if (f == 0) chainFrame = std::max(chainFrame, ms);
+      if (f == 0) {
+        chainFrame = std::max(chainFrame, ms);
+        chainFrames.push_back(ms);
+      }
     }
     state.PauseTiming();
     missed |= !eng::FindObjectsOfType<Bom>().empty() || !eng::FindObjectsOfType<Nade>().empty();
@@ -95,6 +99,12 @@ void BM_ThirtyBlastChain(benchmark::State& state) {
   if (missed) state.SkipWithError("some bomb or grenade did not go off");
   state.counters["worst_frame_ms"] = worst;
   state.counters["chain_frame_ms"] = chainFrame;
+  // The worst is most often the first iteration's, on a cold heap and caches.
+  if (!chainFrames.empty()) {
+    auto middle = chainFrames.begin() + static_cast<std::ptrdiff_t>(chainFrames.size() / 2);
+    std::nth_element(chainFrames.begin(), middle, chainFrames.end());
+    state.counters["chain_frame_median_ms"] = *middle;
+  }
   state.counters["budget_ms"] = 16.7 * 0.05;
 }
 BENCHMARK(BM_ThirtyBlastChain)->Unit(benchmark::kMillisecond)->Iterations(50);
