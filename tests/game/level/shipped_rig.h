@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "automation/session.h"
 #include "content/levelfile.h"
 #include "content/levelinfo.h"
 #include "content/levelscene.h"
@@ -61,6 +62,8 @@ class Play {
   // Opens the level scene on the level and waits until it may be shot:
   // tutorials closed, chapter intros over.
   bool Open(GameMode mode, int level) {
+    mode_ = mode;
+    level_ = level;
     SaveKeys::WriteSelection(mode, level);
     eng::SceneManager::LoadSceneNow(1);
     h.Step(2);
@@ -109,14 +112,19 @@ class Play {
 
   // Plays the stored solution; true when the level is won within its shots.
   // Each shot with its weapon, picked as the HUD's buttons pick it.
+  // A shot's wait (for something moving out of the way) is read from the
+  // file as the level check reads it.
   bool PlaySolution() {
     const LevelInfo& level = *info();
+    std::string error;
+    auto stored = automation::StoredSolution(mode_, level_, error);
     for (size_t i = 0; i < level.solution.size(); ++i) {
       if (gm()->hasWon || gm()->hasLost) break;
       int weapon = i < level.solutionWeapons.size() ? level.solutionWeapons[i] : 0;
       auto* arm = eng::FindObjectOfType<ChangeWeapon>();
       if (arm && weapon == 1) arm->SwitchToGun2();
       if (arm && weapon == 2) arm->SwitchToNade();
+      if (stored && i < stored->size() && (*stored)[i].wait > 0) h.Advance((*stored)[i].wait);
       Shoot(level.solution[i]);
     }
     Settle();
@@ -124,6 +132,10 @@ class Play {
   }
 
   int AliveEnemies() const { return static_cast<int>(gm()->enemylist.size()); }
+
+ private:
+  GameMode mode_ = GameMode::Classic;
+  int level_ = 0;
 };
 
 }  // namespace shipped
