@@ -9,7 +9,14 @@
 
 namespace eng {
 
-GameObject::GameObject(std::string name) { Object::SetName(std::move(name)); }
+// Room for the transform and the few components most objects get, so adding
+// them does not regrow the list (each regrowth is an allocation and a copy).
+constexpr size_t kComponentsReserved = 4;
+
+GameObject::GameObject(std::string name) {
+  Object::SetName(std::move(name));
+  components_.reserve(kComponentsReserved);
+}
 
 GameObject::~GameObject() {
   // Components go in reverse order of creation; the transform is the first
@@ -51,6 +58,7 @@ GameObject::GameObject(const GameObject& src)
 GameObject* GameObject::CloneInto(const GameObject* src, Transform* parent) {
   auto* go = Place(new GameObject(*src), parent);
   go->activeInHierarchy_ = false;  // settled once the copy is complete
+  go->components_.reserve(src->components_.size());
   for (auto& c : src->components_) {
     if (c->destroyed_) continue;
     auto copy = c->Clone();

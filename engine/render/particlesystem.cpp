@@ -19,6 +19,21 @@ float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 
 // Unit shapes shared by every system; edges stay soft at any size because
 // the soft rim is measured in pixels.
+// Every system a preset sets up draws on "Effects": its id is looked up by
+// name once, and again only after the layer list is redefined. An unknown
+// name goes through SetSortingLayerName each time, which says so.
+void UseEffectsLayer(Renderer& r) {
+  static constexpr const char* kLayer = "Effects";
+  static unsigned seen = 0;
+  static int id = -1;
+  if (id < 0 || seen != SortingLayer::generation()) {
+    seen = SortingLayer::generation();
+    id = SortingLayer::Exists(kLayer) ? SortingLayer::NameToID(kLayer) : -1;
+  }
+  if (id < 0) r.SetSortingLayerName(kLayer);
+  else r.sortingLayerID = id;
+}
+
 const Mesh& UnitCircle() {
   static Mesh m = [] {
     Mesh out;
@@ -338,7 +353,7 @@ void ParticleSystem::ApplyPreset(ParticlePreset preset) {
   duration = 0.1f;
   spread = 360;
   direction = 90;
-  SetSortingLayerName("Effects");
+  UseEffectsLayer(*this);
   switch (preset) {
     case ParticlePreset::BloodDrops:
       burstCount = 18;

@@ -28,6 +28,10 @@ const Layer* ByName(const std::string& n) {
     if (l.name == n) return &l;
   return nullptr;
 }
+unsigned& Generation() {
+  static unsigned generation = 0;
+  return generation;
+}
 std::vector<Renderer*>& Listed() {
   static std::vector<Renderer*> list;
   return list;
@@ -43,7 +47,10 @@ void SortingLayer::Define(std::vector<std::string> names) {
   }
   Layers() = std::move(next);
   LayerNames() = std::move(names);
+  ++Generation();
 }
+
+unsigned SortingLayer::generation() { return Generation(); }
 
 const std::vector<std::string>& SortingLayer::layers() { return LayerNames(); }
 

@@ -22,6 +22,9 @@ class SortingLayer {
   static std::string IDToName(int id);
   static int GetLayerValueFromID(int id);
   static bool Exists(const std::string& name);
+  // Changes each time the list is redefined, so a caller may keep an id it
+  // looked up by name until then.
+  static unsigned generation();
 };
 
 // Anything the frame renderer draws. Renderers are drawn by sorting layer,
