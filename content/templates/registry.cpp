@@ -34,7 +34,7 @@ Entry EmptyEntry(const std::string& name) {
 void Register(Template t) {
   EnsureGameTemplates();
   std::string name = t.name;
-  eng::Resources::RegisterTemplate(name, [build = t.build, name] { return build(EmptyEntry(name)); });
+  eng::Resources::RegisterTemplate(name, [build = t.build, entry = EmptyEntry(name)] { return build(entry); });
   Table()[name] = std::move(t);
 }
 
@@ -51,7 +51,7 @@ const Template* Find(const std::string& name) {
 eng::Prefab Load(const std::string& name) {
   const Template* t = Find(name);
   if (!t) return {};
-  return eng::Prefab(name, [build = t->build, name] { return build(EmptyEntry(name)); });
+  return eng::Prefab(name, [build = t->build, entry = EmptyEntry(name)] { return build(entry); });
 }
 
 std::vector<std::string> LevelNames() {

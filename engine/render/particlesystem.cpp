@@ -19,6 +19,19 @@ float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 
 // Unit shapes shared by every system; edges stay soft at any size because
 // the soft rim is measured in pixels.
+// Visits the systems GetComponentsInChildren would list, in its order,
+// without building the list: every effect made plays its hierarchy. Stops at
+// the first for which `fn` answers true, and says whether one did.
+template <typename Fn>
+bool AnyInChildren(const GameObject* go, Fn&& fn) {
+  if (!go->activeInHierarchy()) return false;
+  for (auto& c : go->components())
+    if (auto* ps = ComponentCast<ParticleSystem>(c.get()); ps && fn(ps)) return true;
+  for (Transform* child : go->transform()->children())
+    if (AnyInChildren(child->gameObject(), fn)) return true;
+  return false;
+}
+
 // Every system a preset sets up draws on "Effects": its id is looked up by
 // name once, and again only after the layer list is redefined. An unknown
 // name goes through SetSortingLayerName each time, which says so.
@@ -164,8 +177,10 @@ void ParticleSystem::Play(bool withChildren) {
   emitCarry_ = 0;
   burstDone_ = false;
   if (withChildren && gameObject())
-    for (ParticleSystem* c : gameObject()->GetComponentsInChildren<ParticleSystem>())
+    AnyInChildren(gameObject(), [this](ParticleSystem* c) {
       if (c != this) c->Play(false);
+      return false;
+    });
 }
 
 void ParticleSystem::Stop(bool withChildren, bool clear) {
@@ -173,25 +188,27 @@ void ParticleSystem::Stop(bool withChildren, bool clear) {
   playing_ = false;
   if (clear) particles_.clear();
   if (withChildren && gameObject())
-    for (ParticleSystem* c : gameObject()->GetComponentsInChildren<ParticleSystem>())
+    AnyInChildren(gameObject(), [this, clear](ParticleSystem* c) {
       if (c != this) c->Stop(false, clear);
+      return false;
+    });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
   CatchUp();
   particles_.clear();
   if (withChildren && gameObject())
-    for (ParticleSystem* c : gameObject()->GetComponentsInChildren<ParticleSystem>())
+    AnyInChildren(gameObject(), [this](ParticleSystem* c) {
       if (c != this) c->Clear(false);
+      return false;
+    });
 }
 
 bool ParticleSystem::IsAlive(bool withChildren) const {
   CatchUp();
   if (playing_ || !particles_.empty()) return true;
-  if (withChildren && gameObject())
-    for (ParticleSystem* c : gameObject()->GetComponentsInChildren<ParticleSystem>())
-      if (c != this && c->IsAlive(false)) return true;
-  return false;
+  return withChildren && gameObject() &&
+         AnyInChildren(gameObject(), [this](const ParticleSystem* c) { return c != this && c->IsAlive(false); });
 }
 
 void ParticleSystem::Simulate(float dt) {
