@@ -42,6 +42,9 @@ constexpr int kNoScore = 1000;
 constexpr float kMaxPeriod = 6;   // seconds of motion searched for the moment of a shot
 constexpr int kWaitSteps = 8;     // moments tried over one period
 constexpr int kWaitReach = 45;    // frames probed either side of a shot's wait
+// A win in plain sight at least this wide (degrees) is taken before a wider
+// one that bounces in the top band: the guide's window for the first chapters.
+constexpr float kFairInSight = 1.5f;
 
 // ---- one play ----
 
@@ -498,22 +501,23 @@ class Search {
 
   // The winning run middles with the widest measured window of the last shot.
   Sequence Widest(const std::vector<Scored>& pool) {
-    Sequence best;
-    float width = -1;
     auto mids = RunMiddles(pool);
     // The best-scored runs need not all be wins (a score may rank a run that
     // lost ahead of one that won): the three widest-scored winning runs,
-    // of those that keep out of the top band when there are any.
-    bool inSight = std::any_of(mids.begin(), mids.end(), [&](size_t m) { return pool[m].trial.won && !pool[m].trial.topBand; });
-    int considered = 0;
-    for (size_t k = 0; k < mids.size() && considered < 3; ++k) {
-      if (!pool[mids[k]].trial.won || (inSight && pool[mids[k]].trial.topBand)) continue;
-      ++considered;
-      const Sequence& s = pool[mids[k]].seq;
-      AimWindow w = Window(s, s.size() - 1);
-      if (w.hi - w.lo > width) width = w.hi - w.lo, best = s;
+    // those in plain sight and those bouncing in the top band each. One in
+    // sight goes first unless it is narrower than a fair first chapter's.
+    Sequence best[2];
+    float width[2] = {-1, -1};
+    int considered[2] = {0, 0};
+    for (size_t k = 0; k < mids.size(); ++k) {
+      const Scored& s = pool[mids[k]];
+      int band = s.trial.topBand;
+      if (!s.trial.won || considered[band] >= 3) continue;
+      ++considered[band];
+      AimWindow w = Window(s.seq, s.seq.size() - 1);
+      if (w.hi - w.lo > width[band]) width[band] = w.hi - w.lo, best[band] = s.seq;
     }
-    return best;
+    return width[0] >= kFairInSight || width[0] >= width[1] ? best[0] : best[1];
   }
 
   // The window of shot `i`, the others kept, probed from its stored point
