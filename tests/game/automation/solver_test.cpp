@@ -360,7 +360,9 @@ TEST_F(Solver, BankShotsMustBounceInSightOfThePlayer) {
     EXPECT_NEAR(checks[i].bounces[0].at.y, underside, 0.2f);
     EXPECT_EQ(checks[i].passed(), row.hiddenBy == nullptr);
     EXPECT_EQ(checks[i].bounces[0].hiddenBy, row.hiddenBy ? row.hiddenBy : "");
-    if (row.hiddenBy) EXPECT_NE(checks[i].hiddenBounce.find(row.hiddenBy), std::string::npos);
+    if (row.hiddenBy) {
+      EXPECT_NE(checks[i].hiddenBounce.find(row.hiddenBy), std::string::npos);
+    }
     EXPECT_EQ(!checks[i].topBandBounce.empty(), row.topBand);
     auto solved = automation::SolveLevel(GameMode::Classic, static_cast<int>(i + 1), Quick());
     EXPECT_EQ(solved.solved, row.solverWins) << (solved.best.empty() ? "" : automation::ShotToJson(solved.best[0].shot).dump());
