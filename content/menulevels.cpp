@@ -79,7 +79,8 @@ GameObject* BuildLevelPanel(Transform* canvas, UIManager* ui, int mapIndex) {
   GameObject* panel = Node(modeText + "LevelPanel", canvas, {0.5f, 0.5f}, {1920, 1080});
   Picture(panel, art::Get("white"), Color(0.06f, 0.09f, 0.18f, 0.88f), true);
   Transform* pt = panel->transform();
-  Label(Node("Title", pt, {0.5f, 1}, {900, 110}, {0, -60}), L(modeText), 72, Color::Hex(0xffe14a));
+  // Between Back and the menu's star and money balances, which stay on top.
+  Label(Node("Title", pt, {0, 1}, {660, 110}, {400, -60}), L(modeText), 72, Color::Hex(0xffe14a));
   Button* back = MakeButton("BackButton", pt, {0, 1}, {220, 100}, {150, -70}, L("Back"), kGrey, 44);
   back->onClick.AddPersistentListener(ui, &UIManager::BackMapButton);
 

@@ -155,9 +155,9 @@ void BuildMenuScene() {
   // Money and stars stay in view over every panel.
   GameObject* top = uikit::Canvas("TopBar", 10);
   Transform* tt = top->transform();
-  Text* money = Counter("Money", tt, {-170, -70}, "coin", 300);
+  Text* money = Counter("Money", tt, {-170, -70}, "coin", 310);  // "999999"
   money->gameObject()->SetName("MoneyText");
-  ui->startText = Counter("TotalStars", tt, {-490, -70}, "star", 370);  // "1008/1008"
+  ui->startText = Counter("TotalStars", tt, {-500, -70}, "star", 370);  // "1008/1008"
   ui->shopPanel = menu::BuildShopPanel(ct, ui, money->transform()->parent());
 
   auto* holder = GameObject::Create("EconomyManager");

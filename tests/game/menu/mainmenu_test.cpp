@@ -1,8 +1,6 @@
 // The menu controller and the map buttons on the real menu scene.
 #include <gtest/gtest.h>
 
-#include <tuple>
-
 #include "content/levelfile.h"
 #include "content/menukeys.h"
 #include "game/localization/localizor.h"
@@ -55,24 +53,6 @@ TEST(MainMenu, OldHostageProgressShowsAsHostageInTheFirstFrame) {
   EXPECT_EQ(Menu::Text(ui->starMap2Text), "12");
   EXPECT_EQ(Menu::Text(ui->startText), "18/1008");
   EXPECT_FALSE(PlayerPrefs::HasKey("Lv70"));
-}
-
-// The top bar's balances at their longest (every star, a five-digit purse)
-// are drawn right of their icons and inside their rounded boxes.
-TEST(MainMenu, TheTopBarsLongestBalancesClearTheirIcons) {
-  Menu m;
-  m.Open();
-  auto rectOf = [](const eng::Transform* t) { return eng::Canvas::RectOf(static_cast<const eng::RectTransform*>(t)); };
-  for (auto [box, label, text] : {std::tuple{"TotalStars", "TotalStarsText", "1008/1008"}, {"Money", "MoneyText", "99999"}}) {
-    SCOPED_TRACE(box);
-    eng::Transform* b = Menu::Find(std::string("TopBar/") + box)->transform();
-    eng::Text* t = b->Find(label)->gameObject()->GetComponent<eng::Text>();
-    t->SetText(text);
-    const eng::Rect slot = rectOf(t->transform()), icon = rectOf(b->Find("Icon")), face = rectOf(b);
-    const float drawnLeft = slot.x + (slot.width - t->preferredSize().x) / 2;  // centred in its slot
-    EXPECT_GE(drawnLeft, icon.x + icon.width) << "the count runs over its icon";
-    EXPECT_LE(drawnLeft + t->preferredSize().x, face.x + face.width) << "the count runs off its box";
-  }
 }
 
 struct NextCase {

@@ -45,7 +45,34 @@ TEST(MenuText, EveryLabelFitsItsBoxInBothLanguages) {
   ApplyStartupLanguage(before);
 }
 
-// The star and money counters keep their largest numbers inside their pills.
+// A level-select panel's title is drawn between its Back button and the
+// star and money balances, which the menu keeps on top of every panel.
+TEST(MenuText, LevelPanelTitlesClearBackAndTheBalances) {
+  const MLanguage before = LanguageSelector::startupLanguage;
+  auto rectOf = [](const eng::GameObject* go) {
+    return eng::Canvas::RectOf(static_cast<const eng::RectTransform*>(go->transform()));
+  };
+  for (MLanguage lang : {MLanguage::EN, MLanguage::CN}) {
+    ApplyStartupLanguage(lang);
+    Menu m;
+    m.Open();
+    const float stars = rectOf(eng::GameObject::Find("TotalStars")).x;
+    for (const char* mode : {"Classic", "Hostage", "Nade", "FriendlyFire"}) {
+      eng::GameObject* panel = Menu::Find(std::string("Canvas/") + mode + "LevelPanel");
+      ASSERT_TRUE(panel) << mode;
+      eng::Text* title = panel->transform()->Find("Title")->gameObject()->GetComponent<eng::Text>();
+      const eng::Rect slot = rectOf(title->gameObject());
+      const float width = title->preferredSize().x, left = slot.x + (slot.width - width) / 2;
+      const eng::Rect back = rectOf(panel->transform()->Find("BackButton")->gameObject());
+      EXPECT_GE(left, back.x + back.width) << mode << ": the title runs under Back";
+      EXPECT_LE(left + width, stars) << mode << ": the title runs under the star balance";
+    }
+  }
+  ApplyStartupLanguage(before);
+}
+
+// The star and money counters keep their largest numbers inside their pills
+// and clear of their icons (the label is centred in its slot).
 TEST(MenuText, CountersFitTheirPills) {
   Menu m;
   m.Open();
@@ -56,7 +83,10 @@ TEST(MenuText, CountersFitTheirPills) {
     label->SetText(widest);
     eng::Rect box = eng::Canvas::RectOf(static_cast<eng::RectTransform*>(pill->transform()));
     eng::Rect at = eng::Canvas::RectOf(static_cast<eng::RectTransform*>(label->transform()));
-    EXPECT_LE(at.x + label->preferredSize().x, box.x + box.width - 20) << name << " runs past its pill's round end";
+    eng::Rect icon = eng::Canvas::RectOf(static_cast<eng::RectTransform*>(pill->transform()->Find("Icon")));
+    const float width = label->preferredSize().x, left = at.x + (at.width - width) / 2;
+    EXPECT_LE(left + width, box.x + box.width - 20) << name << " runs past its pill's round end";
+    EXPECT_GE(left, icon.x + icon.width) << name << " runs over its icon";
   }
 }
 
