@@ -51,12 +51,11 @@ static Vector2 SightStart(GameObject& arm, Vector2 aim) {
   const Vector3 pivot3 = arm.transform()->position();
   const Vector2 pivot{pivot3.x, pivot3.y};
   const Vector2 along = (aim - pivot).normalized();
+  // The weapon in hand's sight: the others are switched off.
   float reach = 0;
-  for (Laser* sight : arm.GetComponentsInChildren<Laser>()) {
-    if (!sight->laserPos) continue;
+  if (Laser* sight = arm.GetComponentInChildren<Laser>(); sight && sight->laserPos) {
     const Vector3 p = sight->laserPos->position();
     reach = (Vector2(p.x, p.y) - pivot).magnitude() + Laser::kStartOffset;
-    break;
   }
   if (reach >= (aim - pivot).magnitude()) return pivot;
   return pivot + along * reach;

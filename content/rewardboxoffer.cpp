@@ -3,21 +3,14 @@
 #include "engine/core/debug.h"
 #include "engine/core/gameobject.h"
 #include "engine/reflection/typeregistry.h"
-#include "game/ads/adcensor.h"
 #include "game/ads/crazybox.h"
 
 using namespace eng;
 
 namespace content {
 
-bool RewardBoxOffer::BoxWouldShow() {
-  // The box's template asks the gate unless a live box says otherwise.
-  const bool blackAD = CrazyBoxManager::instance ? CrazyBoxManager::instance->blackAD : true;
-  return !blackAD || ADCensor::CanShowCustom(blackAD);
-}
-
 void RewardBoxOffer::OnEnable() {
-  if (BoxWouldShow()) return;
+  if (CrazyBoxManager::WouldShow()) return;
   Debug::Log("Reward box offer withheld: the ad gate would not show the box now");
   gameObject()->SetActive(false);
 }

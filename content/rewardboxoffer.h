@@ -15,9 +15,6 @@ class RewardBoxOffer : public eng::Behaviour {
   // What "Open" does: closes the offer and shows the box.
   void Open();
   void Decline();
-
-  // Whether the box would show now (the box's own gate question).
-  static bool BoxWouldShow();
 };
 
 }  // namespace content

@@ -46,8 +46,12 @@ void CrazyBoxManager::DestroyCarzyBox() {
   instance.Reset();
 }
 
+bool CrazyBoxManager::GateAllows() const { return !blackAD || ADManager::censor().CanShowCustom(blackAD); }
+
+bool CrazyBoxManager::WouldShow() { return instance ? instance->GateAllows() : ADManager::censor().CanShowCustom(true); }
+
 void CrazyBoxManager::ShowCarzyBox() {
-  if (blackAD && !ADManager::censor().CanShowCustom(blackAD)) {
+  if (!GateAllows()) {
     Debugger::ELog("CrazyBox Block By Area");  // whichever rule refused
     return;
   }

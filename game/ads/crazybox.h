@@ -34,6 +34,11 @@ class CrazyBoxManager : public eng::Behaviour {
 
   void ShowCarzyBox();
   void HideCarzyBox();
+  // Whether the ad gate lets this overlay show now.
+  bool GateAllows() const;
+  // Whether a show asked for now would show the box: the live overlay's
+  // answer, or, before there is one, its template's (which asks the gate).
+  static bool WouldShow();
 
   void Awake() override;
 };
