@@ -5,6 +5,7 @@
 
 #include "content/menukeys.h"
 #include "content/art/stock.h"
+#include "content/buildonshow.h"
 #include "content/menuscene.h"
 #include "content/rewardboxoffer.h"
 #include "content/templates/registry.h"
@@ -28,11 +29,17 @@ namespace {
 
 const Color kCardTop = Color::Hex(0x5fb8ff), kCardBottom = Color::Hex(0x2f6fc0);
 
-GameObject* Card(const std::string& name, Transform* parent, Vector2 size) {
-  GameObject* root = Fill(name, parent);
+// A card in the middle of `root`, which dims what is behind it.
+Transform* CardOn(GameObject* root, Vector2 size) {
   Picture(root, art::Get("white"), Color(0.05f, 0.06f, 0.1f, 0.6f), true);
   GameObject* card = Node("Card", root->transform(), {0.5f, 0.5f}, size);
   Picture(card, RoundedPanel(kCardTop, kCardBottom, 40));
+  return card->transform();
+}
+
+GameObject* Card(const std::string& name, Transform* parent, Vector2 size) {
+  GameObject* root = Fill(name, parent);
+  CardOn(root, size);
   return root;
 }
 
@@ -72,11 +79,9 @@ void HostEntries(Transform* card, Transform* canvas) {
   clear->no = ChildButton(ask, "No");
 }
 
-}  // namespace
-
-GameObject* BuildSettingPanel(Transform* canvas, UIManager* ui) {
-  GameObject* root = Card("SettingPanel", canvas, {900, 900});
-  Transform* c = CardOf(root);
+// The settings' card, made the first time they are opened.
+void FillSettings(GameObject* root, Transform* canvas, UIManager* ui) {
+  Transform* c = CardOn(root, {900, 900});
   Label(Node("Title", c, {0.5f, 1}, {800, 100}, {0, -30}), L("Settings"), 64, Color::Hex(0xffe14a));
   Button* back = MakeButton("BackButton", c, {0, 1}, {180, 90}, {110, -70}, L("Back"), kGrey, 38);
   back->onClick.AddPersistentListener(ui, &UIManager::TurnOffSettingPanel);
@@ -90,6 +95,13 @@ GameObject* BuildSettingPanel(Transform* canvas, UIManager* ui) {
     setting->buttonTexts.emplace_back(label);
   }
   HostEntries(c, canvas);
+}
+
+}  // namespace
+
+GameObject* BuildSettingPanel(Transform* canvas, UIManager* ui) {
+  GameObject* root = Fill("SettingPanel", canvas);
+  BuildOnFirstShow(root, [ui, canvas](GameObject* r) { FillSettings(r, canvas, ui); });
   root->SetActive(false);
   return root;
 }

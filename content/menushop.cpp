@@ -5,6 +5,7 @@
 
 #include "content/menuscene.h"
 #include "content/art/stock.h"
+#include "content/buildonshow.h"
 #include "content/skinart.h"
 #include "content/uikit.h"
 #include "engine/core/gameobject.h"
@@ -95,10 +96,7 @@ SkinShopItem* Tile(Transform* grid, ShopManager* shop, Transform* moneyPanel, Te
   return item;
 }
 
-}  // namespace
-
-GameObject* BuildShopPanel(Transform* canvas, UIManager* ui, Transform* moneyPanel) {
-  GameObject* panel = Fill("ShopPanel", canvas);
+void FillShop(GameObject* panel, UIManager* ui, Transform* moneyPanel) {
   Picture(panel, art::Get("white"), Color::Hex(0x15122a), true);
   Transform* pt = panel->transform();
   Label(Node("Title", pt, {0.5f, 1}, {900, 110}, {0, -60}), L("Shop"), 72, Color::Hex(0xffe14a));
@@ -112,6 +110,13 @@ GameObject* BuildShopPanel(Transform* canvas, UIManager* ui, Transform* moneyPan
   GameObject* grid = Node("Tiles", pt, {1, 0.5f}, {1320, 560}, {-40, -40});
   for (int i = 0; i < SkinCount(); ++i)
     shop->skinShopItems.emplace_back(Tile(grid->transform(), shop, moneyPanel, name, i));
+}
+
+}  // namespace
+
+GameObject* BuildShopPanel(Transform* canvas, UIManager* ui, Transform* moneyPanel) {
+  GameObject* panel = Fill("ShopPanel", canvas);
+  BuildOnFirstShow(panel, [ui, moneyPanel](GameObject* p) { FillShop(p, ui, moneyPanel); });
   panel->SetActive(false);
   return panel;
 }

@@ -5,14 +5,18 @@
 #include "content/menukeys.h"
 #include "game/localization/localizor.h"
 #include "content/menuscene.h"
+#include "content/skinart.h"
 #include "content/uikit.h"
 #include "engine/core/findobjects.h"
 #include "engine/core/recttransform.h"
+#include "game/ads/clearpackagedata.h"
 #include "game/ads/crazybox.h"
 #include "game/ads/nativetimer.h"
 #include "engine/ui/canvas.h"
+#include "game/economy/shopmanager.h"
 #include "game/menu/levelselection.h"
 #include "game/menu/mapselection.h"
+#include "game/menu/setting.h"
 #include "tests/game/ads/ads_fixture.h"
 #include "tests/game/menu/menu_rig.h"
 
@@ -201,6 +205,30 @@ TEST(MainMenu, EscapeClosesTheOpenPanelBeforeAskingToQuit) {
   }
   m.h.PressKey(eng::Key::Escape);
   EXPECT_TRUE(quit->activeSelf());
+}
+
+// Most visits open neither the shop nor the settings: what is in them is
+// made at the first opening, and only then.
+TEST(MainMenu, TheShopAndTheSettingsAreFilledAtTheirFirstOpeningOnly) {
+  Menu m;
+  UIManager* ui = m.Open();
+  EXPECT_EQ(ui->shopPanel->transform()->childCount(), 0);
+  EXPECT_EQ(ui->settingPanel->transform()->childCount(), 0);
+  for (int visit = 0; visit < 2; ++visit) {
+    ui->TurnOnShopPanel();
+    m.h.Step();
+    ui->TurnOffShopPanel();
+    ui->TurnOnSettingPanel();
+    m.h.Step();
+    ui->TurnOffSettingPanel();
+    m.h.Step();
+  }
+  eng::Transform* tiles = ui->shopPanel->transform()->Find("Tiles");
+  ASSERT_TRUE(tiles);
+  EXPECT_EQ(tiles->childCount(), content::SkinCount());
+  EXPECT_EQ(eng::FindObjectsOfType<ShopManager>(true).size(), 1u);
+  EXPECT_EQ(eng::FindObjectsOfType<Setting>(true).size(), 1u);
+  EXPECT_EQ(eng::FindObjectsOfType<ClearPackageData>(true).size(), 1u) << "one account question";
 }
 
 TEST(MainMenu, EscapeAnswersTheDeleteQuestionBeforeClosingSettings) {
