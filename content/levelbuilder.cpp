@@ -155,7 +155,7 @@ struct KeptLevels {
 
 }  // namespace
 
-ModeLevels LoadModeLevels(GameMode mode) {
+const ModeLevels& LoadModeLevels(GameMode mode) {
   static std::map<GameMode, KeptLevels> kept;
   KeptLevels& k = kept[mode];
   if (k.watch && k.resources == Resources::version() && !k.watch->Changed()) return k.levels;

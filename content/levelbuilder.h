@@ -26,6 +26,7 @@ struct ModeLevels {
   std::vector<int32_t> shots;
   std::vector<std::shared_ptr<const levelfile::LevelData>> data;  // null where the file is bad
 };
-ModeLevels LoadModeLevels(GameMode mode);
+// The lists kept for the mode: valid until the next call for that mode.
+const ModeLevels& LoadModeLevels(GameMode mode);
 
 }  // namespace content

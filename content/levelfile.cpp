@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +13,7 @@
 #include "content/art/scenery.h"
 #include "content/templates/registry.h"
 #include "engine/core/debug.h"
+#include "engine/core/folderwatch.h"
 #include "engine/core/jsontext.h"
 #include "engine/core/resources.h"
 #include "game/menu/chapterpanelmanager.h"
@@ -506,7 +508,9 @@ const char* WeaponName(int index) {
   }
 }
 
-int CountLevels(GameMode mode) {
+namespace {
+
+int CountFiles(GameMode mode) {
   int n = 0;
   while (n < SaveKeys::LevelCount(mode)) {
     auto path = eng::Resources::DataPath(ResourcePath(mode, n + 1) + ".json");
@@ -515,6 +519,29 @@ int CountLevels(GameMode mode) {
     ++n;
   }
   return n;
+}
+
+}  // namespace
+
+int CountLevels(GameMode mode) {
+  // Every menu visit and every level start asks, and Classic has 240 files
+  // to look for: they are looked for again only when something in the
+  // mode's folder may have changed, or the data folder is another.
+  struct Kept {
+    std::unique_ptr<eng::FolderWatch> watch;
+    uint64_t resources = 0;
+    int count = 0;
+  };
+  static std::map<GameMode, Kept> kept;
+  Kept& k = kept[mode];
+  if (k.watch && k.resources == eng::Resources::version() && !k.watch->Changed()) return k.count;
+  // Watching begins before counting, so a file added meanwhile is seen next time.
+  auto folder = eng::Resources::DataPath(std::string("levels/") + ModeFolder(mode));
+  k.watch = folder ? std::make_unique<eng::FolderWatch>(*folder) : nullptr;
+  if (k.watch && !k.watch->watching()) k.watch.reset();
+  k.resources = eng::Resources::version();
+  k.count = CountFiles(mode);
+  return k.count;
 }
 
 }  // namespace levelfile

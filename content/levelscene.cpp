@@ -73,7 +73,7 @@ void BuildLevelManager(LevelSceneParts& s) {
   s.lm->iconHandler = {s.hud.shotRow, s.hud.nadeRow};
   s.lm->chapterPanelManager = s.chapters;
   for (GameMode mode : {GameMode::Classic, GameMode::Hostage, GameMode::Nade, GameMode::FriendlyFire}) {
-    ModeLevels levels = LoadModeLevels(mode);
+    const ModeLevels& levels = LoadModeLevels(mode);
     switch (mode) {
       case GameMode::Classic: s.lm->levelTemplates = levels.templates, s.lm->maxNumberOfShoots = levels.shots; break;
       case GameMode::Hostage: s.lm->hostageLevelTemplates = levels.templates, s.lm->hostageMaxNumberOfShoots = levels.shots; break;
