@@ -14,6 +14,8 @@
 #include <map>
 #include <vector>
 
+#include "engine/core/debug.h"
+
 namespace automation {
 
 namespace {
@@ -135,7 +137,8 @@ void RunInProcesses(size_t count, int jobs, const std::function<std::string(size
   jobs = std::max(1, std::min(jobs, static_cast<int>(count)));
   std::cout.flush();
   std::cerr.flush();
-  std::fflush(nullptr);  // else the children would print what the parent had buffered
+  eng::Debug::Flush();
+  std::fflush(nullptr);  // else the children would print (and log) what the parent had buffered
   std::vector<Worker> workers;
   for (int j = 0; j < jobs; ++j) {
     int fds[2], orders[2];

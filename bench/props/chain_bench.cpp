@@ -8,10 +8,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "content/templates.h"
 #include "content/templates/registry.h"
+#include "engine/core/debug.h"
 #include "engine/core/findobjects.h"
 #include "engine/core/gameobject.h"
 #include "engine/core/resources.h"
@@ -69,9 +73,29 @@ Nade* BuildPile() {
   return middle;
 }
 
+// The game writes every line to its log file, and a chain logs a line per
+// body part it catches: the file is part of the frame's cost.
+class ScratchLogFile {
+ public:
+  ScratchLogFile() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ricochet-chain-XXXXXX").string();
+    if (mkdtemp(pattern.data())) dir_ = pattern;
+    if (!dir_.empty()) eng::Debug::OpenLogFile(dir_);
+  }
+  ~ScratchLogFile() {
+    eng::Debug::CloseLogFile();
+    std::error_code ec;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+  }
+
+ private:
+  std::string dir_;
+};
+
 void BM_ThirtyBlastChain(benchmark::State& state) {
   eng::PlayerPrefs::OpenInMemory();
   eng::Resources::SetDataRoot(RICOCHET_SOURCE_DATA);
+  ScratchLogFile logFile;
   double worst = 0, chainFrame = 0;
   std::vector<double> chainFrames;  // every iteration's, for the typical one beside the worst
   bool missed = false;

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <mutex>
 
@@ -20,9 +19,12 @@ struct LogState {
   int nextId = 1;
   bool echo = true;
   LogType echoLeast = LogType::Log;
-  std::ofstream file;
+  std::FILE* file = nullptr;
   std::string filePath;
+  std::string pending;  // plain lines not yet written out
   int64_t maxBytes = 0;
+  int64_t fileBytes = 0;  // counted as written, pending lines included
+  ~LogState();
 };
 
 LogState& State() {
@@ -38,13 +40,49 @@ const char* LevelName(LogType t) {
   }
 }
 
+void WritePending(LogState& s) {
+  if (!s.file || s.pending.empty()) return;
+  std::fwrite(s.pending.data(), 1, s.pending.size(), s.file);
+  std::fflush(s.file);
+  s.pending.clear();
+}
+
+void CloseFile(LogState& s) {
+  if (!s.file) return;
+  WritePending(s);
+  std::fclose(s.file);
+  s.file = nullptr;
+}
+
+LogState::~LogState() { CloseFile(*this); }
+
+void OpenFile(LogState& s) {
+  s.file = std::fopen(s.filePath.c_str(), "a");
+  std::error_code ec;
+  auto size = std::filesystem::file_size(s.filePath, ec);
+  s.fileBytes = ec ? 0 : static_cast<int64_t>(size);
+}
+
 void RotateIfNeeded(LogState& s) {
-  if (!s.file.is_open() || s.maxBytes <= 0) return;
-  if (static_cast<int64_t>(s.file.tellp()) < s.maxBytes) return;
-  s.file.close();
+  if (!s.file || s.maxBytes <= 0 || s.fileBytes < s.maxBytes) return;
+  CloseFile(s);
   std::error_code ec;
   std::filesystem::rename(s.filePath, s.filePath + ".1", ec);
-  s.file.open(s.filePath, std::ios::app);
+  OpenFile(s);
+}
+
+// Plain lines wait until the frame ends (a chain of blasts logs a thousand
+// lines in one frame, and a write for each took longer than the frame's
+// physics); warnings and errors go out at once, so the lines that explain a
+// crash are on disk when it happens.
+constexpr size_t kMostPending = 64 * 1024;
+
+void WriteToFile(LogState& s, LogType type, std::string_view text) {
+  size_t before = s.pending.size();
+  s.pending.append("[").append(LevelName(type)).append("] ").append(text).push_back('\n');
+  s.fileBytes += static_cast<int64_t>(s.pending.size() - before);
+  if (type != LogType::Log || s.pending.size() >= kMostPending) WritePending(s);
+  RotateIfNeeded(s);
 }
 
 }  // namespace
@@ -56,11 +94,7 @@ void Debug::Write(LogType type, std::string_view text, const Object* context) {
   {
     std::lock_guard lock(s.mutex);
     if (s.echo && type >= s.echoLeast) std::fprintf(stderr, "[%s] %s\n", LevelName(type), line.text.c_str());
-    if (s.file.is_open()) {
-      s.file << '[' << LevelName(type) << "] " << line.text << '\n';
-      s.file.flush();
-      RotateIfNeeded(s);
-    }
+    if (s.file) WriteToFile(s, type, line.text);
     sinks = s.sinks;
   }
   for (auto& [id, sink] : *sinks) sink(line);
@@ -105,12 +139,19 @@ void Debug::OpenLogFile(const std::string& dir, int64_t maxBytes) {
   std::filesystem::create_directories(dir, ec);
   s.filePath = (std::filesystem::path(dir) / "ricochet.log").string();
   s.maxBytes = maxBytes;
-  s.file.open(s.filePath, std::ios::app);
+  CloseFile(s);
+  OpenFile(s);
+}
+
+void Debug::Flush() {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  WritePending(s);
 }
 
 void Debug::CloseLogFile() {
   std::lock_guard lock(State().mutex);
-  State().file.close();
+  CloseFile(State());
 }
 
 LogCapture::LogCapture() {

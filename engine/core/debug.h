@@ -73,6 +73,8 @@ class Debug {
   // A log file in `dir` that rotates once it grows past `maxBytes` (keeps one old file).
   static void OpenLogFile(const std::string& dir, int64_t maxBytes = 1 << 20);
   static void CloseLogFile();
+  // Writes out the log file's buffered plain lines (the runtime does at the end of every frame).
+  static void Flush();
 };
 
 // Captures log lines while it lives; tests assert on them.

@@ -421,6 +421,7 @@ void Runtime::Frame(float unscaledDt) {
     LoadSceneNow(index);
   }
   Compact();
+  Debug::Flush();
 }
 
 void Runtime::Compact() {
