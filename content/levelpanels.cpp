@@ -32,12 +32,16 @@ struct Modal {
   GameObject* root;
   GameObject* card;
 };
-Modal MakeModal(const std::string& name, Transform* parent, Vector2 cardSize, Color cardTop, Color cardBottom) {
-  GameObject* root = Fill(name, parent);
+Transform* ModalCard(GameObject* root, Vector2 cardSize, Color cardTop, Color cardBottom) {
   Picture(root, art::Get("white"), Color(0.05f, 0.06f, 0.1f, 0.6f), true);  // catches the pointer
   GameObject* card = Node("Card", root->transform(), {0.5f, 0.5f}, cardSize);
   Picture(card, RoundedPanel(cardTop, cardBottom, 40));
-  return {root, card};
+  return card->transform();
+}
+
+Modal MakeModal(const std::string& name, Transform* parent, Vector2 cardSize, Color cardTop, Color cardBottom) {
+  GameObject* root = Fill(name, parent);
+  return {root, ModalCard(root, cardSize, cardTop, cardBottom)->gameObject()};
 }
 
 GameObject* Title(Transform* parent, const std::string& text, float y, int size = 72, Color colour = Color::white()) {
@@ -98,44 +102,53 @@ void BuildLosePanel(LevelSceneParts& s) {
   s.lose.root = lose.root;
 }
 
-// The four "more" panels: rockets, grenades, extra shots, skip.
+// The four "more" panels (rockets, grenades, extra shots, skip) and the four
+// tutorials (level 1 of each mode): their roots, in the canvas's order; the
+// cards are made when first shown.
 void BuildAddPanels(LevelSceneParts& s) {
-  struct Wording {
-    const char* name;
-    std::string title, body;
-  };
-  const Wording adds[4] = {{"AddBazookaPanel", L("Rockets"), L("Watch video") + ": " + L("Rockets") + " +3"},
-                           {"AddNadePanel", L("Grenades"), L("Watch video") + ": " + L("Grenades") + " +3"},
-                           {"AddBulletPanel", L("Extra shots"), L("Watch video") + ": " + L("Reload") + " +1"},
-                           {"AddSkipPanel", L("Skip level"), L("Watch video") + ": " + L("Skip level")}};
+  const char* names[4] = {"AddBazookaPanel", "AddNadePanel", "AddBulletPanel", "AddSkipPanel"};
   for (int i = 0; i < 4; ++i) {
-    Modal m = MakeModal(adds[i].name, s.canvas, {860, 520}, Color::Hex(0xffd27a), Color::Hex(0xe89a2e));
-    Title(m.card->transform(), adds[i].title, -80, 72);
-    Label(Node("Body", m.card->transform(), {0.5f, 0.5f}, {780, 120}, {0, 30}), adds[i].body, 40, kInk);
-    s.adds[i].action = MakeButton("WatchButton", m.card->transform(), {0.5f, 0}, {340, 120}, {-190, 90}, L("Watch video"), kGreen, 40);
-    s.adds[i].close = MakeButton("CloseButton", m.card->transform(), {0.5f, 0}, {300, 120}, {200, 90}, L("Close"), kGrey, 44);
-    s.adds[i].root = m.root;
-    m.root->SetActive(false);
+    s.adds[i] = Fill(names[i], s.canvas);
+    s.adds[i]->SetActive(false);
   }
 }
 
-// The four tutorial panels (level 1 of each mode).
 void BuildTutorials(LevelSceneParts& s) {
-  const std::string tutorialTexts[4] = {
+  const char* names[4] = {"TutorialPanel", "TutorialHostagePanel", "TutorialNadePanel", "TutorialFFPanel"};
+  for (int i = 0; i < 4; ++i) {
+    s.tutorials[i] = Fill(names[i], s.canvas);
+    s.tutorials[i]->SetActive(false);
+  }
+}
+
+AddCard FillAddPanel(GameObject* root, int index) {
+  struct Wording {
+    std::string title, body;
+  };
+  const Wording adds[4] = {{L("Rockets"), L("Watch video") + ": " + L("Rockets") + " +3"},
+                           {L("Grenades"), L("Watch video") + ": " + L("Grenades") + " +3"},
+                           {L("Extra shots"), L("Watch video") + ": " + L("Reload") + " +1"},
+                           {L("Skip level"), L("Watch video") + ": " + L("Skip level")}};
+  Transform* c = ModalCard(root, {860, 520}, Color::Hex(0xffd27a), Color::Hex(0xe89a2e));
+  Title(c, adds[index].title, -80, 72);
+  Label(Node("Body", c, {0.5f, 0.5f}, {780, 120}, {0, 30}), adds[index].body, 40, kInk);
+  AddCard card;
+  card.action = MakeButton("WatchButton", c, {0.5f, 0}, {340, 120}, {-190, 90}, L("Watch video"), kGreen, 40);
+  card.close = MakeButton("CloseButton", c, {0.5f, 0}, {300, 120}, {200, 90}, L("Close"), kGrey, 44);
+  return card;
+}
+
+Button* FillTutorial(GameObject* root, int index) {
+  const std::string texts[4] = {
       L("Tap and hold to aim, release to fire") + "\n" + L("Kill all the enemies"),
       L("Don't hurt the hostages") + "\n" + L("Kill all the enemies"),
       L("Throw grenades to kill the enemies"),
       L("Knock the enemies into each other") + "\n" + L("Kill all the enemies")};
-  const char* tutorialNames[4] = {"TutorialPanel", "TutorialHostagePanel", "TutorialNadePanel", "TutorialFFPanel"};
-  for (int i = 0; i < 4; ++i) {
-    Modal m = MakeModal(tutorialNames[i], s.canvas, {1100, 560}, Color::Hex(0x8fe08a), Color::Hex(0x3f9e49));
-    GameObject* body = Node("Body", m.card->transform(), {0.5f, 0.5f}, {1000, 260}, {0, 60});
-    Text* t = Label(body, tutorialTexts[i], 56, Color::white());
-    t->lineSpacing = 1.2f;
-    s.tutorials[i].ok = MakeButton("OkButton", m.card->transform(), {0.5f, 0}, {300, 120}, {0, 90}, L("OK"), kOrange, 56);
-    s.tutorials[i].root = m.root;
-    m.root->SetActive(false);
-  }
+  Transform* c = ModalCard(root, {1100, 560}, Color::Hex(0x8fe08a), Color::Hex(0x3f9e49));
+  GameObject* body = Node("Body", c, {0.5f, 0.5f}, {1000, 260}, {0, 60});
+  Text* t = Label(body, texts[index], 56, Color::white());
+  t->lineSpacing = 1.2f;
+  return MakeButton("OkButton", c, {0.5f, 0}, {300, 120}, {0, 90}, L("OK"), kOrange, 56);
 }
 
 void BuildChapterIntro(LevelSceneParts& s) {

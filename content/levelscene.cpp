@@ -1,5 +1,6 @@
 #include "content/levelscene.h"
 
+#include "content/buildonshow.h"
 #include "content/levelbuilder.h"
 #include "content/levelcurtain.h"
 #include "content/levelhint.h"
@@ -54,15 +55,15 @@ void BuildGameManager(LevelSceneParts& s) {
   s.gm->moneyEarnedText = s.win.moneyEarned;
   s.gm->economyManagerTemplate = templates::Load("EconomyManager");
   s.gm->backgroundUI = s.hud.group;
-  s.gm->addBazookaPanel = s.adds[0].root;
-  s.gm->addNadePanel = s.adds[1].root;
-  s.gm->addBulletPanel = s.adds[2].root;
-  s.gm->addSkipPanel = s.adds[3].root;
+  s.gm->addBazookaPanel = s.adds[0];
+  s.gm->addNadePanel = s.adds[1];
+  s.gm->addBulletPanel = s.adds[2];
+  s.gm->addSkipPanel = s.adds[3];
   s.gm->transitionAnim = s.transition;
-  s.gm->tutorialPanel = s.tutorials[0].root;
-  s.gm->tutorialHostagePanel = s.tutorials[1].root;
-  s.gm->tutorialNadePanel = s.tutorials[2].root;
-  s.gm->tutorialFFPanel = s.tutorials[3].root;
+  s.gm->tutorialPanel = s.tutorials[0];
+  s.gm->tutorialHostagePanel = s.tutorials[1];
+  s.gm->tutorialNadePanel = s.tutorials[2];
+  s.gm->tutorialFFPanel = s.tutorials[3];
   s.gm->winButton = s.win.next->gameObject();
   s.gm->starDisplay = s.win.stars;
 }
@@ -106,10 +107,18 @@ void BindButtons(LevelSceneParts& s) {
   s.lose.menu->onClick.AddPersistentListener(s.gm, &GameManager::LoadMenu);
   s.lose.restart->onClick.AddPersistentListener(s.gm, &GameManager::RestartGame);
   s.lose.skip->onClick.AddPersistentListener(s.gm, &GameManager::SkipLevel);
-  s.adds[2].action->onClick.AddPersistentListener(s.gm, &GameManager::WatchReloadVideo);
-  s.adds[3].action->onClick.AddPersistentListener(s.gm, &GameManager::SkipLevel);
-  for (auto& a : s.adds) a.close->onClick.AddPersistentListener(s.gm, &GameManager::TurnOffAddPanel);
-  for (auto& t : s.tutorials) t.ok->onClick.AddPersistentListener(s.gm, &GameManager::TurnOffInstructionPanel);
+  GameManager* gm = s.gm;
+  for (int i = 0; i < 4; ++i) {
+    BuildOnFirstShow(s.adds[i], [gm, i](GameObject* root) {
+      AddCard card = FillAddPanel(root, i);
+      if (i == 2) card.action->onClick.AddPersistentListener(gm, &GameManager::WatchReloadVideo);
+      if (i == 3) card.action->onClick.AddPersistentListener(gm, &GameManager::SkipLevel);
+      card.close->onClick.AddPersistentListener(gm, &GameManager::TurnOffAddPanel);
+    });
+    BuildOnFirstShow(s.tutorials[i], [gm, i](GameObject* root) {
+      FillTutorial(root, i)->onClick.AddPersistentListener(gm, &GameManager::TurnOffInstructionPanel);
+    });
+  }
 }
 
 // The level scene, section by section, in the order its objects are made

@@ -62,20 +62,11 @@ struct LevelSceneParts {
     eng::Button* skip = nullptr;
   } lose;
 
-  // The "more" panels: rockets, grenades, extra shots, skip.
-  struct AddPanel {
-    eng::GameObject* root = nullptr;
-    eng::Button* action = nullptr;
-    eng::Button* close = nullptr;
-  };
-  std::array<AddPanel, 4> adds;
-
-  // The tutorials of level 1: Classic, Hostage, Nade, FriendlyFire.
-  struct Tutorial {
-    eng::GameObject* root = nullptr;
-    eng::Button* ok = nullptr;
-  };
-  std::array<Tutorial, 4> tutorials;
+  // The roots of the "more" panels (rockets, grenades, extra shots, skip)
+  // and of the tutorials of level 1 (Classic, Hostage, Nade, FriendlyFire).
+  // Most levels show none of them: their cards are made when first shown.
+  std::array<eng::GameObject*, 4> adds{};
+  std::array<eng::GameObject*, 4> tutorials{};
 
   ChapterPanelManager* chapters = nullptr;
   eng::Animator* transition = nullptr;
@@ -90,6 +81,14 @@ void BuildWinPanel(LevelSceneParts& s);
 void BuildLosePanel(LevelSceneParts& s);
 void BuildAddPanels(LevelSceneParts& s);
 void BuildTutorials(LevelSceneParts& s);
+// The card of "more" panel `index` under its root, and its buttons.
+struct AddCard {
+  eng::Button* action = nullptr;
+  eng::Button* close = nullptr;
+};
+AddCard FillAddPanel(eng::GameObject* root, int index);
+// The card of tutorial `index` under its root; its OK button.
+eng::Button* FillTutorial(eng::GameObject* root, int index);
 void BuildChapterIntro(LevelSceneParts& s);
 void BuildTransition(LevelSceneParts& s);
 void BuildLevelSettings(LevelSceneParts& s);
