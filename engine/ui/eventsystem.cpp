@@ -56,16 +56,30 @@ void SendTo(GameObject* go, F&& call) {
 
 }  // namespace
 
-std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screenPos) const {
-  std::vector<Graphic*> hits;
+namespace {
+
+// Calls `found` with each graphic that takes the pointer at `screenPos`,
+// topmost first, until it answers true.
+template <typename Found>
+void EachHit(Vector2 screenPos, Found&& found) {
   static std::vector<ui_detail::CanvasEntry> canvases;  // main thread only
   ui_detail::CollectCanvases(canvases);
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
     Vector2 p = it->canvas->ScreenToCanvasPoint(screenPos);
     if (!it->canvas->rect().Contains(p)) continue;
     for (auto g = it->graphics.rbegin(); g != it->graphics.rend(); ++g)
-      if (g->graphic->raycastTarget && g->blocksRaycasts && g->graphic->Raycast(p, g->rect)) hits.push_back(g->graphic);
+      if (g->graphic->raycastTarget && g->blocksRaycasts && g->graphic->Raycast(p, g->rect) && found(g->graphic)) return;
   }
+}
+
+}  // namespace
+
+std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screenPos) const {
+  std::vector<Graphic*> hits;
+  EachHit(screenPos, [&](Graphic* g) {
+    hits.push_back(g);
+    return false;
+  });
   return hits;
 }
 
@@ -73,8 +87,12 @@ GameObject* EventSystem::RaycastScreenPoint(Vector2 screenPos) const {
   const uint64_t version = TreeVersion::current();
   for (const CachedHit& c : hitCache_)
     if (c.valid && c.version == version && c.point.x == screenPos.x && c.point.y == screenPos.y) return c.hit;
-  auto hits = RaycastAll(screenPos);
-  GameObject* hit = hits.empty() ? nullptr : hits.front()->gameObject();
+  // Only the topmost counts: no list of everything under the point.
+  GameObject* hit = nullptr;
+  EachHit(screenPos, [&](Graphic* g) {
+    hit = g->gameObject();
+    return true;
+  });
   hitCache_[nextCacheSlot_++ % hitCache_.size()] = {true, version, screenPos, hit};
   return hit;
 }

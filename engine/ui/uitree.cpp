@@ -95,7 +95,9 @@ void CollectCanvases(std::vector<CanvasEntry>& out) {
     Canvas* c = r.canvas.get();
     if (c->enabled() && c->gameObject()->activeInHierarchy() && !HasCanvasAbove(c)) live.push_back(&r);
   }
-  std::stable_sort(live.begin(), live.end(), [](const Registered* a, const Registered* b) {
+  // Serials are unique, so the order is total and a plain sort (which needs
+  // no buffer, unlike a stable one) gives it.
+  std::sort(live.begin(), live.end(), [](const Registered* a, const Registered* b) {
     int sa = a->canvas->sortingOrder, sb = b->canvas->sortingOrder;
     return sa != sb ? sa < sb : a->serial < b->serial;
   });
