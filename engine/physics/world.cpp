@@ -1258,6 +1258,14 @@ std::vector<Collider2D*> PhysicsWorld::InCreationOrder(std::vector<ColliderRecor
     for (ColliderRecord* r : recs) out.push_back(r->owner);
     return out;
   }
+  ++queryMark_;
+  for (ColliderRecord* r : recs) r->queryMark = queryMark_;  // a collider of several shapes is listed once
+  for (ColliderRecord* r : ByOrder())
+    if (r->queryMark == queryMark_) out.push_back(r->owner);
+  return out;
+}
+
+const std::vector<ColliderRecord*>& PhysicsWorld::ByOrder() {
   if (byOrderStale_) {
     byOrder_.clear();
     for (auto& c : colliders_)
@@ -1265,11 +1273,20 @@ std::vector<Collider2D*> PhysicsWorld::InCreationOrder(std::vector<ColliderRecor
     std::sort(byOrder_.begin(), byOrder_.end(), EarlierMade);
     byOrderStale_ = false;
   }
-  ++queryMark_;
-  for (ColliderRecord* r : recs) r->queryMark = queryMark_;  // a collider of several shapes is listed once
-  for (ColliderRecord* r : byOrder_)
-    if (r->queryMark == queryMark_) out.push_back(r->owner);
-  return out;
+  return byOrder_;
+}
+
+void PhysicsWorld::ScanBoxes(const b2AABB& box, std::vector<b2Fixture*>& found) {
+  found.clear();
+  for (ColliderRecord* r : ByOrder())
+    for (b2Fixture* f : r->fixtures) {
+      if (!f->GetBody()->IsEnabled()) continue;  // out of the broad phase
+      // Each box holds the shape where it is now (and where it was at the
+      // last step's start), so nothing that touches `box` is missed.
+      int32 boxes = f->GetType() == b2Shape::e_chain ? f->GetShape()->GetChildCount() : 1;
+      for (int32 child = 0; child < boxes; ++child)
+        if (b2TestOverlap(f->GetAABB(child), box)) found.push_back(f);
+    }
 }
 
 std::vector<Collider2D*> PhysicsWorld::Overlap(const b2Shape& shape, const b2Transform& xf, int layerMask) {
@@ -1278,11 +1295,20 @@ std::vector<Collider2D*> PhysicsWorld::Overlap(const b2Shape& shape, const b2Tra
   shape.ComputeAABB(&box, xf, 0);
   // Box2D asserts on NaN, and NaN would be "inside" every polygon.
   if (!box.IsValid()) return {};
-  Collect q(queryFound_);
-  world_.QueryAABB(&q, box);
+  // A box this wide (a blast) lists most of a level: a walk over every
+  // record's boxes costs less than Box2D's tree walk, and the exact tests
+  // below decide alike whichever listed them.
+  constexpr float kWideQueryArea = 4;
+  b2Vec2 extent = box.upperBound - box.lowerBound;
+  if (extent.x * extent.y >= kWideQueryArea) {
+    ScanBoxes(box, queryFound_);
+  } else {
+    Collect q(queryFound_);
+    world_.QueryAABB(&q, box);
+  }
   float queryRadius = shape.GetType() == b2Shape::e_circle ? shape.m_radius : 0.0f;
   std::vector<ColliderRecord*> recs;
-  for (b2Fixture* f : q.found) {
+  for (b2Fixture* f : queryFound_) {
     if (!Accepts(f, layerMask)) continue;
     const b2Shape* s = f->GetShape();
     // Exact shapes, without the skin Box2D keeps around polygons: a circle

@@ -241,6 +241,11 @@ class PhysicsWorld final : public Subsystem,
   void DropHusks();
   // The colliders a query found, each once, oldest first.
   std::vector<Collider2D*> InCreationOrder(std::vector<ColliderRecord*>& recs);
+  // The live records oldest first (made again after one is added or dropped).
+  const std::vector<ColliderRecord*>& ByOrder();
+  // The fixtures whose boxes in the broad phase touch `box`, once for each
+  // of their boxes that does, as the broad phase itself would list them.
+  void ScanBoxes(const b2AABB& box, std::vector<b2Fixture*>& found);
   void PullTransforms();
   // The world pose of a parent transform, computed once for a run of
   // siblings (ragdoll parts share their root).

@@ -43,8 +43,8 @@ Carried& CarriedBy(eng::GameObject& go) {
 }
 
 // The bomb rule. True when the collider is done with.
-bool SetOffBomb(const Blast& blast, eng::GameObject& other) {
-  Bom* bom = CarriedBy(other).bom.get();
+bool SetOffBomb(const Blast& blast, eng::GameObject& other, const Carried& carried) {
+  Bom* bom = carried.bom.get();
   if (!bom) return false;
   if (blast.source == Source::Bomb && &other == blast.self) return false;  // its own collider falls through
   bom->Explode();
@@ -52,9 +52,9 @@ bool SetOffBomb(const Blast& blast, eng::GameObject& other) {
   return blast.source != Source::Grenade;  // a grenade goes on to the next rule
 }
 
-bool SetOffNade(const Blast& blast, eng::GameObject& other) {
+bool SetOffNade(const Blast& blast, eng::GameObject& other, const Carried& carried) {
   if (blast.source != Source::Grenade) return false;
-  Nade* nade = CarriedBy(other).nade.get();
+  Nade* nade = carried.nade.get();
   if (!nade || nade->hasExploded) return false;
   nade->Explode();
   eng::Destroy(&other);
@@ -67,7 +67,8 @@ const std::string kEnemyTag = "Enemy", kHostagesTag = "Hostages", kBoxTag = "Can
 
 void Apply(const Blast& blast, eng::Collider2D& c) {
   eng::GameObject& other = *c.gameObject();
-  if (SetOffBomb(blast, other) || SetOffNade(blast, other)) return;
+  const Carried& carried = CarriedBy(other);
+  if (SetOffBomb(blast, other, carried) || SetOffNade(blast, other, carried)) return;
   // Rockets and bombs always carry an explosive; a grenade without one
   // falls through to the last rule, which then does nothing.
   Explosive* explosive = blast.explosive;

@@ -27,11 +27,14 @@ struct FrameTally {
     eng::Vector2 sum;  // the force the blasts of this frame gave the body
     float most = 0;    // the largest force that keeps it within kMaxBlastSpeed
   };
-  // A body part caught this frame: the ragdoll it belongs to (found once:
-  // walking up a part's parents and asking each for its owner costs more
-  // than the rest of a catch) and whether it has had its splash.
+  // A body part caught this frame, with what a catch needs found once: the
+  // ragdoll it belongs to (walking up a part's parents and asking each for
+  // its owner costs more than the rest of a catch), the ragdoll's first body
+  // and that body's pushes. Entries of both maps stay put until the frame ends.
   struct Part {
     eng::Ref<eng::Behaviour> owner;
+    eng::Ref<eng::Rigidbody2D> body;
+    Pushed* pushed = nullptr;
     bool splashed = false;
   };
   int64_t frame = -1;
@@ -49,24 +52,36 @@ struct FrameTally {
     }
     return tally;
   }
-};
 
-// The part's entry, its owner looked up on first sight. An enemy's part and
-// a hostage's part are different objects, so one table serves both kinds.
-template <typename Owner>
-FrameTally::Part& PartOf(eng::Collider2D& obj) {
-  auto [it, fresh] = FrameTally::Now().parts.try_emplace(obj.GetInstanceID());
-  if (fresh) it->second.owner = obj.gameObject()->GetComponentInParent<Owner>();
-  return it->second;
-}
+  Pushed& PushesOf(const eng::Rigidbody2D& body) {
+    auto [it, fresh] = pushed.try_emplace(body.GetInstanceID());
+    if (fresh) it->second.most = body.mass() * Explosive::kMaxBlastSpeed / eng::Time::fixedDeltaTime;
+    return it->second;
+  }
+
+  // The part's entry, its owner and the owner's first body (the root first,
+  // then depth-first) looked up on first sight. An enemy's part and a
+  // hostage's part are different objects, so one table serves both kinds.
+  template <typename Owner>
+  Part& PartOf(eng::Collider2D& obj) {
+    auto [it, fresh] = parts.try_emplace(obj.GetInstanceID());
+    Part& part = it->second;
+    if (!fresh) return part;
+    auto* owner = obj.gameObject()->GetComponentInParent<Owner>();
+    part.owner = owner;
+    if (!owner) return part;
+    eng::Ref<eng::Rigidbody2D>& first = firstBody[owner->GetInstanceID()];
+    if (!first) first = owner->template GetComponentInChildren<eng::Rigidbody2D>();
+    part.body = first;
+    if (eng::Rigidbody2D* body = first.get()) part.pushed = &PushesOf(*body);
+    return part;
+  }
+};
 
 // The part of `push` the body still takes this frame: the pushes add up as
 // forces do, and their sum stops where it would speed the body up by more
 // than kMaxBlastSpeed over the step it acts in.
-eng::Vector2 Allowed(const eng::Rigidbody2D& body, eng::Vector2 push) {
-  auto [it, fresh] = FrameTally::Now().pushed.try_emplace(body.GetInstanceID());
-  FrameTally::Pushed& p = it->second;
-  if (fresh) p.most = body.mass() * Explosive::kMaxBlastSpeed / eng::Time::fixedDeltaTime;
+eng::Vector2 Allowed(FrameTally::Pushed& p, eng::Vector2 push) {
   eng::Vector2 sum = p.sum + push;
   float length = sum.magnitude();
   if (length > p.most) sum = sum * (p.most / length);
@@ -75,32 +90,32 @@ eng::Vector2 Allowed(const eng::Rigidbody2D& body, eng::Vector2 push) {
   return allowed;
 }
 
+// `force` straight away from `centre`, within what the body still takes.
+void PushAway(eng::Vector3 centre, float force, eng::Rigidbody2D& body, FrameTally::Pushed& pushes) {
+  eng::Vector2 p = body.position();
+  eng::Vector2 v = eng::Vector2{p.x - centre.x, p.y - centre.y}.normalized();
+  if (v == eng::Vector2::zero()) return;  // at the centre (every blast's own body)
+  body.AddForce(Allowed(pushes, v * force), eng::ForceMode2D::Force);
+}
+
 }  // namespace
 
 void Explosive::Push(eng::Rigidbody2D& body) {
-  eng::Vector3 c = transform()->position();
-  eng::Vector2 p = body.position();
-  eng::Vector2 v = eng::Vector2{p.x - c.x, p.y - c.y}.normalized();
-  if (v == eng::Vector2::zero()) return;  // at the centre (every blast's own body)
-  body.AddForce(Allowed(body, v * force), eng::ForceMode2D::Force);
+  PushAway(transform()->position(), force, body, FrameTally::Now().PushesOf(body));
 }
 
 template <typename Owner, typename Report>
 void Explosive::Catch(eng::Collider2D& obj, Report report) {
-  FrameTally::Part& part = PartOf<Owner>(obj);
+  FrameTally::Part& part = FrameTally::Now().PartOf<Owner>(obj);
   auto* owner = static_cast<Owner*>(part.owner.get());
   if (!owner) return;
   owner->TakeDamage(kDamage);
   report(owner);
   if (!std::exchange(part.splashed, true))
     ragdoll::SpawnDeathEffect(isDeathVFXEnabled, deathVFXTemplate, obj.transform()->position());
-  // The ragdoll's first body: the root first, then depth-first (looked up
-  // once a frame: a chain asks for it hundreds of times).
-  eng::Ref<eng::Rigidbody2D>& first = FrameTally::Now().firstBody[owner->GetInstanceID()];
-  if (!first) first = owner->template GetComponentInChildren<eng::Rigidbody2D>();
-  eng::Rigidbody2D* body = first.get();
+  eng::Rigidbody2D* body = part.body.get();
   if (!body) return;
-  Push(*body);
+  PushAway(transform()->position(), force, *body, *part.pushed);
   eng::Debug::Log(body->gameObject()->name());
 }
 

@@ -1,6 +1,7 @@
 // Ray casts, point and circle overlaps, and the shapes they see.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -141,6 +142,42 @@ TEST(PhysicsQueries, OverlapCircleAtTheEdgeOfTheRadius) {
   h.Step(10);
   EXPECT_EQ(Names(Physics2D::OverlapCircleAll({0, 0}, r)), first);
   EXPECT_EQ(Names(Physics2D::OverlapCircleAll({0, 0}, 0)), "Around");
+}
+
+// Small circles ask Box2D's tree and wide ones walk every collider's boxes:
+// the two must see the same world, including things moved by hand since the
+// last step, turned off, or made this frame. Across the switch between them
+// a slightly larger circle finds everything a slightly smaller one did.
+TEST(PhysicsQueries, NarrowAndWideCirclesSeeTheSameWorld) {
+  eng::testing::Harness h;
+  std::vector<GameObject*> made;
+  for (int i = 0; i < 36; ++i) {
+    Vector2 at{static_cast<float>(i % 6) * 0.9f - 2.5f, static_cast<float>(i / 6) * 0.8f - 2};
+    std::string name = "Thing" + std::to_string(i);
+    made.push_back(i % 2 ? Ball(name, at, 0.1f + 0.03f * static_cast<float>(i % 5), {0, 0})
+                         : StaticBox(name, at, {0.2f + 0.05f * static_cast<float>(i % 4), 0.3f}));
+  }
+  h.Step();
+  for (int i = 0; i < 36; i += 5) made[i]->transform()->SetPosition({0.37f * static_cast<float>(i) - 6, 3.5f, 0});
+  made[7]->SetActive(false);
+  made[8]->GetComponent<Collider2D>()->SetEnabled(false);
+  StaticBox("MadeThisFrame", {0.2f, 0.1f}, {0.4f, 0.4f});
+  uint32_t seed = 12345;
+  auto next = [&seed] { return static_cast<float>((seed = seed * 1664525u + 1013904223u) >> 8) / 16777216.0f; };
+  for (int probe = 0; probe < 300; ++probe) {
+    Vector2 c{next() * 14 - 7, next() * 7 - 3};
+    auto narrow = Physics2D::OverlapCircleAll(c, 0.999f);  // a box of 3.99 square units
+    auto wide = Physics2D::OverlapCircleAll(c, 1.0f);      // 4: the wide walk
+    for (Collider2D* found : narrow)
+      EXPECT_NE(std::find(wide.begin(), wide.end(), found), wide.end())
+          << Name(found) << " at " << c.x << "," << c.y << ": narrow " << Names(narrow) << ", wide " << Names(wide);
+    for (Collider2D* found : wide) {
+      EXPECT_NE(Name(found), "Thing7");
+      EXPECT_NE(Name(found), "Thing8");
+    }
+  }
+  // Nothing turned off is found, and what was moved is found where it went.
+  for (float r : {0.2f, 1.1f}) EXPECT_EQ(Names(Physics2D::OverlapCircleAll({0.37f * 10 - 6, 3.5f}, r)), "Thing10") << r;
 }
 
 // Shapes Box2D has no direct form for: a concave polygon, a capsule, outline
