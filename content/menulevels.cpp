@@ -1,10 +1,11 @@
-// The level-select panels: one per map, the level buttons named by number
-// in pages of 40 (each made when first shown), turned by buttons, the mouse
-// wheel and the keyboard.
+// The level-select panels: one per map, their pages made when the panel is
+// first shown, the level buttons named by number in pages of 40 (each made
+// when first shown), turned by buttons, the mouse wheel and the keyboard.
 #include <string>
 
 #include "content/menukeys.h"
 #include "content/art/stock.h"
+#include "content/buildonshow.h"
 #include "content/levelfile.h"
 #include "content/menuscene.h"
 #include "content/uikit.h"
@@ -71,19 +72,10 @@ void LevelButtonAt(Transform* page, GameMode mode, int n, Color colour, int ship
   });
 }
 
-}  // namespace
-
-GameObject* BuildLevelPanel(Transform* canvas, UIManager* ui, int mapIndex) {
+// The pages and the page buttons.
+void FillLevelPages(GameObject* panel, int mapIndex) {
   const GameMode mode = UIManager::MapMode(mapIndex);
-  const std::string modeText = SaveKeys::ModeText(mode);
-  GameObject* panel = Node(modeText + "LevelPanel", canvas, {0.5f, 0.5f}, {1920, 1080});
-  Picture(panel, art::Get("white"), Color(0.06f, 0.09f, 0.18f, 0.88f), true);
   Transform* pt = panel->transform();
-  // Between Back and the menu's star and money balances, which stay on top.
-  Label(Node("Title", pt, {0, 1}, {660, 110}, {400, -60}), L(modeText), 72, Color::Hex(0xffe14a));
-  Button* back = MakeButton("BackButton", pt, {0, 1}, {220, 100}, {150, -70}, L("Back"), kGrey, 44);
-  back->onClick.AddPersistentListener(ui, &UIManager::BackMapButton);
-
   auto* pages = panel->AddComponent<LevelPages>();
   const int count = SaveKeys::LevelCount(mode);
   const int shipped = levelfile::CountLevels(mode);
@@ -100,6 +92,20 @@ GameObject* BuildLevelPanel(Transform* canvas, UIManager* ui, int mapIndex) {
     next->onClick.AddPersistentListener(pages, &LevelPages::NextPage);
     pages->pageText = Label(Node("PageText", pt, {0.5f, 0}, {300, 90}, {0, 45}), "1 / 1", 48);
   }
+}
+
+}  // namespace
+
+GameObject* BuildLevelPanel(Transform* canvas, UIManager* ui, int mapIndex) {
+  const std::string modeText = SaveKeys::ModeText(UIManager::MapMode(mapIndex));
+  GameObject* panel = Node(modeText + "LevelPanel", canvas, {0.5f, 0.5f}, {1920, 1080});
+  Picture(panel, art::Get("white"), Color(0.06f, 0.09f, 0.18f, 0.88f), true);
+  Transform* pt = panel->transform();
+  // Between Back and the menu's star and money balances, which stay on top.
+  Label(Node("Title", pt, {0, 1}, {660, 110}, {400, -60}), L(modeText), 72, Color::Hex(0xffe14a));
+  Button* back = MakeButton("BackButton", pt, {0, 1}, {220, 100}, {150, -70}, L("Back"), kGrey, 44);
+  back->onClick.AddPersistentListener(ui, &UIManager::BackMapButton);
+  BuildOnFirstShow(panel, [mapIndex](GameObject* p) { FillLevelPages(p, mapIndex); });
   panel->SetActive(false);
   return panel;
 }
