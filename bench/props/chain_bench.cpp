@@ -92,38 +92,58 @@ class ScratchLogFile {
   std::string dir_;
 };
 
+struct ChainTimes {
+  double chainFrame = 0;  // the frame the pile goes off in
+  double worstFrame = 0;  // of it and the frames after
+  bool missed = false;    // some bomb or grenade did not go off
+};
+
+// One pile, set off and followed for kFramesAfter frames, each frame timed
+// alone. Only the frames count toward the benchmark's own time.
+ChainTimes RunChain(benchmark::State* state) {
+  if (state) state->PauseTiming();
+  ChainTimes out;
+  eng::testing::Harness h;
+  h.log.Stop();  // the game keeps no log lines in memory, only its file
+  Nade* first = BuildPile();
+  h.Step(2);  // awake and started, nothing has gone off
+  eng::GameObject::Create("Fuse")->AddComponent<Fuse>()->nade = first;
+  if (state) state->ResumeTiming();
+  for (int f = 0; f <= kFramesAfter; ++f) {
+    auto t0 = Clock::now();
+    h.Step();
+    double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    out.worstFrame = std::max(out.worstFrame, ms);
+    if (f == 0) out.chainFrame = ms;
+  }
+  if (state) state->PauseTiming();
+  out.missed = !eng::FindObjectsOfType<Bom>().empty() || !eng::FindObjectsOfType<Nade>().empty();
+  if (state) state->ResumeTiming();
+  return out;
+}
+
 void BM_ThirtyBlastChain(benchmark::State& state) {
   eng::PlayerPrefs::OpenInMemory();
   eng::Resources::SetDataRoot(RICOCHET_SOURCE_DATA);
   ScratchLogFile logFile;
+  // The first chain of a fresh process is reported on its own: in it the
+  // heap grows by half a megabyte of new pages, which a game that has
+  // played a level before already has. The timed ones follow it.
+  ChainTimes cold = RunChain(nullptr);
   double worst = 0, chainFrame = 0;
   std::vector<double> chainFrames;  // every iteration's, for the typical one beside the worst
-  bool missed = false;
+  bool missed = cold.missed;
   for (auto _ : state) {
-    state.PauseTiming();
-    eng::testing::Harness h;
-    Nade* first = BuildPile();
-    h.Step(2);  // awake and started, nothing has gone off
-    eng::GameObject::Create("Fuse")->AddComponent<Fuse>()->nade = first;
-    state.ResumeTiming();
-    for (int f = 0; f <= kFramesAfter; ++f) {
-      auto t0 = Clock::now();
-      h.Step();
-      double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-      worst = std::max(worst, ms);
-      if (f == 0) {
-        chainFrame = std::max(chainFrame, ms);
-        chainFrames.push_back(ms);
-      }
-    }
-    state.PauseTiming();
-    missed |= !eng::FindObjectsOfType<Bom>().empty() || !eng::FindObjectsOfType<Nade>().empty();
-    state.ResumeTiming();
+    ChainTimes run = RunChain(&state);
+    worst = std::max(worst, run.worstFrame);
+    chainFrame = std::max(chainFrame, run.chainFrame);
+    chainFrames.push_back(run.chainFrame);
+    missed |= run.missed;
   }
   if (missed) state.SkipWithError("some bomb or grenade did not go off");
   state.counters["worst_frame_ms"] = worst;
   state.counters["chain_frame_ms"] = chainFrame;
-  // The worst is most often the first iteration's, on a cold heap and caches.
+  state.counters["cold_chain_frame_ms"] = cold.chainFrame;
   if (!chainFrames.empty()) {
     auto middle = chainFrames.begin() + static_cast<std::ptrdiff_t>(chainFrames.size() / 2);
     std::nth_element(chainFrames.begin(), middle, chainFrames.end());

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "engine/core/object.h"
 
@@ -157,7 +158,11 @@ void Debug::CloseLogFile() {
 LogCapture::LogCapture() {
   sinkId_ = Debug::AddSink([this](const LogLine& l) { lines_.push_back(l); });
 }
-LogCapture::~LogCapture() { Debug::RemoveSink(sinkId_); }
+LogCapture::~LogCapture() { Stop(); }
+
+void LogCapture::Stop() {
+  if (sinkId_) Debug::RemoveSink(std::exchange(sinkId_, 0));
+}
 
 std::vector<std::string> LogCapture::texts() const {
   std::vector<std::string> out;

@@ -90,10 +90,12 @@ class LogCapture {
   bool Contains(std::string_view fragment) const;
   int Count(std::string_view fragment) const;
   void Clear() { lines_.clear(); }
+  // Captures nothing more (the game itself keeps no lines: benchmarks time it so).
+  void Stop();
 
  private:
   std::vector<LogLine> lines_;
-  int sinkId_;
+  int sinkId_ = 0;
 };
 
 }  // namespace eng
