@@ -1276,18 +1276,47 @@ const std::vector<ColliderRecord*>& PhysicsWorld::ByOrder() {
   return byOrder_;
 }
 
-void PhysicsWorld::ScanBoxes(const b2AABB& box, std::vector<b2Fixture*>& found) {
-  found.clear();
-  for (ColliderRecord* r : ByOrder())
-    for (b2Fixture* f : r->fixtures) {
-      if (!f->GetBody()->IsEnabled()) continue;  // out of the broad phase
-      // Each box holds the shape where it is now (and where it was at the
-      // last step's start), so nothing that touches `box` is missed.
-      int32 boxes = f->GetType() == b2Shape::e_chain ? f->GetShape()->GetChildCount() : 1;
-      for (int32 child = 0; child < boxes; ++child)
-        if (b2TestOverlap(f->GetAABB(child), box)) found.push_back(f);
-    }
+namespace {
+
+// Whether the fixture's exact shape (without the skin Box2D keeps around
+// polygons) comes within the query shape's reach: a circle that just reaches
+// a wall touches it, one a hair short does not.
+bool Touches(const b2Shape& shape, const b2Transform& xf, const b2Fixture& f) {
+  const b2Shape* s = f.GetShape();
+  float queryRadius = shape.GetType() == b2Shape::e_circle ? shape.m_radius : 0.0f;
+  float reach = queryRadius + (s->GetType() == b2Shape::e_circle ? s->m_radius : 0.0f);
+  if (shape.GetType() == b2Shape::e_circle) {
+    b2Vec2 centre = b2Mul(xf, static_cast<const b2CircleShape&>(shape).m_p);
+    float d = PointDistance(*s, f.GetBody()->GetTransform(), centre, reach);
+    if (d >= 0) return d <= reach;
+  }
+  for (int32 child = 0; child < s->GetChildCount(); ++child) {
+    b2DistanceInput in;
+    in.proxyA.Set(&shape, 0);
+    in.proxyB.Set(s, child);
+    in.transformA = xf;
+    in.transformB = f.GetBody()->GetTransform();
+    in.useRadii = false;
+    b2SimplexCache cache;
+    cache.count = 0;
+    b2DistanceOutput out;
+    b2Distance(&out, &cache, &in);
+    if (out.distance <= reach) return true;
+  }
+  return false;
 }
+
+// Whether one of the fixture's boxes in the broad phase touches `box`. Each
+// holds the shape where it is now (and where it was at the last step's
+// start), so nothing that touches the query is missed.
+bool BoxesTouch(const b2Fixture& f, const b2AABB& box) {
+  int32 boxes = f.GetType() == b2Shape::e_chain ? f.GetShape()->GetChildCount() : 1;
+  for (int32 child = 0; child < boxes; ++child)
+    if (b2TestOverlap(f.GetAABB(child), box)) return true;
+  return false;
+}
+
+}  // namespace
 
 std::vector<Collider2D*> PhysicsWorld::Overlap(const b2Shape& shape, const b2Transform& xf, int layerMask) {
   if (!PrepareQuery()) return {};
@@ -1295,51 +1324,32 @@ std::vector<Collider2D*> PhysicsWorld::Overlap(const b2Shape& shape, const b2Tra
   shape.ComputeAABB(&box, xf, 0);
   // Box2D asserts on NaN, and NaN would be "inside" every polygon.
   if (!box.IsValid()) return {};
-  // A box this wide (a blast) lists most of a level: a walk over every
-  // record's boxes costs less than Box2D's tree walk, and the exact tests
-  // below decide alike whichever listed them.
+  // A box this wide (a blast) takes in most of a level: a walk over the
+  // records, oldest first, costs less than Box2D's tree walk and a sort,
+  // and the exact test decides alike whichever way a fixture was listed.
   constexpr float kWideQueryArea = 4;
   b2Vec2 extent = box.upperBound - box.lowerBound;
-  if (extent.x * extent.y >= kWideQueryArea) {
-    ScanBoxes(box, queryFound_);
-  } else {
-    Collect q(queryFound_);
-    world_.QueryAABB(&q, box);
-  }
-  float queryRadius = shape.GetType() == b2Shape::e_circle ? shape.m_radius : 0.0f;
+  if (extent.x * extent.y >= kWideQueryArea) return OverlapByWalk(shape, xf, box, layerMask);
+  Collect q(queryFound_);
+  world_.QueryAABB(&q, box);
   std::vector<ColliderRecord*> recs;
-  for (b2Fixture* f : queryFound_) {
-    if (!Accepts(f, layerMask)) continue;
-    const b2Shape* s = f->GetShape();
-    // Exact shapes, without the skin Box2D keeps around polygons: a circle
-    // that just reaches a wall touches it, one a hair short does not.
-    float reach = queryRadius + (s->GetType() == b2Shape::e_circle ? s->m_radius : 0.0f);
-    if (shape.GetType() == b2Shape::e_circle) {
-      b2Vec2 centre = b2Mul(xf, static_cast<const b2CircleShape&>(shape).m_p);
-      float d = PointDistance(*s, f->GetBody()->GetTransform(), centre, reach);
-      if (d >= 0) {
-        if (d <= reach) recs.push_back(RecordOf(f));
-        continue;
-      }
-    }
-    for (int32 child = 0; child < s->GetChildCount(); ++child) {
-      b2DistanceInput in;
-      in.proxyA.Set(&shape, 0);
-      in.proxyB.Set(s, child);
-      in.transformA = xf;
-      in.transformB = f->GetBody()->GetTransform();
-      in.useRadii = false;
-      b2SimplexCache cache;
-      cache.count = 0;
-      b2DistanceOutput out;
-      b2Distance(&out, &cache, &in);
-      if (out.distance <= reach) {
-        recs.push_back(RecordOf(f));
+  for (b2Fixture* f : queryFound_)
+    if (Accepts(f, layerMask) && Touches(shape, xf, *f)) recs.push_back(RecordOf(f));
+  return InCreationOrder(recs);
+}
+
+std::vector<Collider2D*> PhysicsWorld::OverlapByWalk(const b2Shape& shape, const b2Transform& xf, const b2AABB& box,
+                                                     int layerMask) {
+  std::vector<Collider2D*> out;
+  for (ColliderRecord* r : ByOrder())
+    for (b2Fixture* f : r->fixtures) {
+      if (!f->GetBody()->IsEnabled()) continue;  // out of the broad phase
+      if (BoxesTouch(*f, box) && Accepts(f, layerMask) && Touches(shape, xf, *f)) {
+        out.push_back(r->owner);  // a collider of several shapes is listed once
         break;
       }
     }
-  }
-  return InCreationOrder(recs);
+  return out;
 }
 
 std::vector<Collider2D*> PhysicsWorld::OverlapPoint(Vector2 p, int layerMask) {

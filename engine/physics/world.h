@@ -243,9 +243,9 @@ class PhysicsWorld final : public Subsystem,
   std::vector<Collider2D*> InCreationOrder(std::vector<ColliderRecord*>& recs);
   // The live records oldest first (made again after one is added or dropped).
   const std::vector<ColliderRecord*>& ByOrder();
-  // The fixtures whose boxes in the broad phase touch `box`, once for each
-  // of their boxes that does, as the broad phase itself would list them.
-  void ScanBoxes(const b2AABB& box, std::vector<b2Fixture*>& found);
+  // Overlap for a wide query box: every record looked at, oldest first.
+  std::vector<Collider2D*> OverlapByWalk(const b2Shape& shape, const b2Transform& xf, const b2AABB& box,
+                                         int layerMask);
   void PullTransforms();
   // The world pose of a parent transform, computed once for a run of
   // siblings (ragdoll parts share their root).
