@@ -89,15 +89,17 @@ void WriteToFile(LogState& s, LogType type, std::string_view text) {
 }  // namespace
 
 void Debug::Write(LogType type, std::string_view text, const Object* context) {
-  LogLine line{type, std::string(text), context ? context->name() : std::string()};
   LogState& s = State();
   std::shared_ptr<const LogState::Sinks> sinks;
   {
     std::lock_guard lock(s.mutex);
-    if (s.echo && type >= s.echoLeast) std::fprintf(stderr, "[%s] %s\n", LevelName(type), line.text.c_str());
-    if (s.file) WriteToFile(s, type, line.text);
-    sinks = s.sinks;
+    if (s.echo && type >= s.echoLeast)
+      std::fprintf(stderr, "[%s] %.*s\n", LevelName(type), static_cast<int>(text.size()), text.data());
+    if (s.file) WriteToFile(s, type, text);
+    if (!s.sinks->empty()) sinks = s.sinks;
   }
+  if (!sinks) return;  // the usual case in play: a line costs no copy
+  LogLine line{type, std::string(text), context ? context->name() : std::string()};
   for (auto& [id, sink] : *sinks) sink(line);
 }
 

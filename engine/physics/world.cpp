@@ -1340,8 +1340,10 @@ std::vector<Collider2D*> PhysicsWorld::Overlap(const b2Shape& shape, const b2Tra
 
 std::vector<Collider2D*> PhysicsWorld::OverlapByWalk(const b2Shape& shape, const b2Transform& xf, const b2AABB& box,
                                                      int layerMask) {
+  const std::vector<ColliderRecord*>& records = ByOrder();
   std::vector<Collider2D*> out;
-  for (ColliderRecord* r : ByOrder())
+  out.reserve(records.size());  // a blast lists most of them
+  for (ColliderRecord* r : records)
     for (b2Fixture* f : r->fixtures) {
       if (!f->GetBody()->IsEnabled()) continue;  // out of the broad phase
       if (BoxesTouch(*f, box) && Accepts(f, layerMask) && Touches(shape, xf, *f)) {
