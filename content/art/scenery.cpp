@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 using eng::Color;
 using eng::Paint;
@@ -281,9 +282,11 @@ void Scenery(std::vector<Shape>& out, const std::string& t, Rect box, const Pale
   }
 }
 
-Sprite Make(const std::string& name, Vector2 size, std::vector<Shape> shapes) {
+// Drawn the first time only: every level start asks again for its backdrop
+// and its chapter's pictures, and their shapes are many.
+Sprite Make(const std::string& name, Vector2 size, const std::function<std::vector<Shape>()>& draw) {
   if (Sprites::Has(name)) return art::Get(name);
-  Sprite s = Sprite::FromShapes(name, size, std::move(shapes));
+  Sprite s = Sprite::FromShapes(name, size, draw());
   Sprites::Register(s);
   return s;
 }
@@ -307,56 +310,61 @@ std::string ThemeOfRow(int row) {
 }
 
 Sprite Backdrop(const std::string& theme) {
-  Palette p = PaletteOf(theme);
-  Vector2 size{28.5f, 16};
-  auto shapes = Sky(p, size);
-  // The silhouettes sit low and faint behind the play, so they never read
-  // as things to bounce off.
-  std::vector<Shape> far;
-  Scenery(far, theme, {0, 0, size.x, size.y * 0.6f}, p);
-  for (auto& s : far) {
-    s.fill.color = Color::Lerp(s.fill.color, p.skyLow, 0.45f);
-    s.fill.color2 = Color::Lerp(s.fill.color2, p.skyLow, 0.45f);
-    if (s.kind == Shape::Kind::Line) s.fill = s.fill.color;
-    shapes.push_back(s);
-  }
-  return Make("backdrop_" + theme, size, std::move(shapes));
+  const Vector2 size{28.5f, 16};
+  return Make("backdrop_" + theme, size, [&] {
+    Palette p = PaletteOf(theme);
+    auto shapes = Sky(p, size);
+    // The silhouettes sit low and faint behind the play, so they never read
+    // as things to bounce off.
+    std::vector<Shape> far;
+    Scenery(far, theme, {0, 0, size.x, size.y * 0.6f}, p);
+    for (auto& s : far) {
+      s.fill.color = Color::Lerp(s.fill.color, p.skyLow, 0.45f);
+      s.fill.color2 = Color::Lerp(s.fill.color2, p.skyLow, 0.45f);
+      if (s.kind == Shape::Kind::Line) s.fill = s.fill.color;
+      shapes.push_back(s);
+    }
+    return shapes;
+  });
 }
 
 Sprite Landscape(const std::string& theme) {
-  Palette p = PaletteOf(theme);
-  Vector2 size{16, 6};
-  auto shapes = Sky(p, size);
-  Scenery(shapes, theme, {0, 0, size.x, size.y}, p);
-  CropTo(shapes, {0, 0, size.x, size.y});
-  shapes.push_back(Shape::Box({0, 0, size.x, size.y}, Color::clear()).Outlined(kInk, 0.12f).Hollow());
-  return Make("landscape_" + theme, size, std::move(shapes));
+  const Vector2 size{16, 6};
+  return Make("landscape_" + theme, size, [&] {
+    Palette p = PaletteOf(theme);
+    auto shapes = Sky(p, size);
+    Scenery(shapes, theme, {0, 0, size.x, size.y}, p);
+    CropTo(shapes, {0, 0, size.x, size.y});
+    shapes.push_back(Shape::Box({0, 0, size.x, size.y}, Color::clear()).Outlined(kInk, 0.12f).Hollow());
+    return shapes;
+  });
 }
 
 Sprite Emblem(const std::string& t) {
-  Palette p = PaletteOf(t);
-  Vector2 size{6, 6};
-  std::vector<Shape> s;
-  s.push_back(Shape::Circle({3, 3}, 2.9f, Paint::Radial({3, 3.6f}, 3, p.skyLow, p.skyHigh)).Outlined(kInk, 0.12f));
-  Dice d{7};
-  if (t == "city") Buildings(s, {1.2f, 1.0f, 3.6f, 3.6f}, p.near, p.accent, d, true);
-  else if (t == "shogun") Pagoda(s, {3, 1.0f}, 2.6f, p.near, kInk);
-  else if (t == "graveyard") Tomb(s, {3, 1.0f}, 3.2f, Color::Hex(0x9aa3ad), false);
-  else if (t == "desert") Cactus(s, {3, 0.9f}, 3.6f, Color::Hex(0x3f7d3a));
-  else if (t == "forest" || t == "snow") Pine(s, {3, 0.6f}, 4.6f, p.near, t == "snow");
-  else if (t == "fortress") Tower(s, {3, 0.8f}, 1.4f, 2.4f, p.near, p.accent);
-  else if (t == "cave") {
-    s.push_back(Poly({{1.2f, 1.2f}, {2.6f, 4.2f}, {3.4f, 4.2f}, {4.8f, 1.2f}}, p.near));
-    s.push_back(Shape::Circle({3, 4.4f}, 0.5f, p.accent));
-  } else if (t == "alien") {
-    s.push_back(Shape::Circle({3, 3}, 1.3f, Color::Hex(0xe07bd8)));
-    s.push_back(Shape::Ellipse({3, 3}, {2.3f, 0.45f}, Color::clear()).Outlined(p.accent, 0.15f).Hollow());
-  } else if (t == "ship") Ship(s, {3, 1.3f}, 3.4f, Color::Hex(0x7a4f2a), Color::white());
-  else if (t == "castle") Tower(s, {3, 0.8f}, 1.5f, 2.6f, p.near, p.accent);
-  else if (t == "colosseum") Arches(s, {1.0f, 1.2f, 4, 2.4f}, p.near, p.skyLow, 4);
-  else if (t == "circus") Tent(s, {3, 1.8f}, 3.2f, Color::Hex(0xd94a3d), Color::white());
-  else if (t == "prison") Bars(s, {1.4f, 1.2f, 3.2f, 3.6f}, kInk);
-  return Make("emblem_" + t, size, std::move(s));
+  return Make("emblem_" + t, {6, 6}, [&] {
+    Palette p = PaletteOf(t);
+    std::vector<Shape> s;
+    s.push_back(Shape::Circle({3, 3}, 2.9f, Paint::Radial({3, 3.6f}, 3, p.skyLow, p.skyHigh)).Outlined(kInk, 0.12f));
+    Dice d{7};
+    if (t == "city") Buildings(s, {1.2f, 1.0f, 3.6f, 3.6f}, p.near, p.accent, d, true);
+    else if (t == "shogun") Pagoda(s, {3, 1.0f}, 2.6f, p.near, kInk);
+    else if (t == "graveyard") Tomb(s, {3, 1.0f}, 3.2f, Color::Hex(0x9aa3ad), false);
+    else if (t == "desert") Cactus(s, {3, 0.9f}, 3.6f, Color::Hex(0x3f7d3a));
+    else if (t == "forest" || t == "snow") Pine(s, {3, 0.6f}, 4.6f, p.near, t == "snow");
+    else if (t == "fortress") Tower(s, {3, 0.8f}, 1.4f, 2.4f, p.near, p.accent);
+    else if (t == "cave") {
+      s.push_back(Poly({{1.2f, 1.2f}, {2.6f, 4.2f}, {3.4f, 4.2f}, {4.8f, 1.2f}}, p.near));
+      s.push_back(Shape::Circle({3, 4.4f}, 0.5f, p.accent));
+    } else if (t == "alien") {
+      s.push_back(Shape::Circle({3, 3}, 1.3f, Color::Hex(0xe07bd8)));
+      s.push_back(Shape::Ellipse({3, 3}, {2.3f, 0.45f}, Color::clear()).Outlined(p.accent, 0.15f).Hollow());
+    } else if (t == "ship") Ship(s, {3, 1.3f}, 3.4f, Color::Hex(0x7a4f2a), Color::white());
+    else if (t == "castle") Tower(s, {3, 0.8f}, 1.5f, 2.6f, p.near, p.accent);
+    else if (t == "colosseum") Arches(s, {1.0f, 1.2f, 4, 2.4f}, p.near, p.skyLow, 4);
+    else if (t == "circus") Tent(s, {3, 1.8f}, 3.2f, Color::Hex(0xd94a3d), Color::white());
+    else if (t == "prison") Bars(s, {1.4f, 1.2f, 3.2f, 3.6f}, kInk);
+    return s;
+  });
 }
 
 }  // namespace art
