@@ -8,16 +8,29 @@
 
 namespace eng {
 
-Prefab::Prefab(GameObject* original) : name_(original ? original->name() : ""), original_(original) {}
+Prefab::Prefab(std::string name, Builder b) : recipe_(std::make_shared<const Recipe>(Recipe{std::move(name), std::move(b)})) {}
+
+Prefab::Prefab(GameObject* original)
+    : recipe_(std::make_shared<const Recipe>(Recipe{original ? original->name() : "", {}})), original_(original) {}
 
 Prefab Prefab::FromResources(const std::string& path) {
   if (const Builder* b = Resources::FindTemplate(path)) return Prefab(path, *b);
   return {};
 }
 
+const std::string& Prefab::name() const {
+  static const std::string none;
+  return recipe_ ? recipe_->name : none;
+}
+
+const Prefab::Builder& Prefab::builder() const {
+  static const Builder none;
+  return recipe_ ? recipe_->builder : none;
+}
+
 GameObject* Prefab::original() const { return original_.get(); }
 
-bool Prefab::valid() const { return static_cast<bool>(builder_) || static_cast<bool>(original_); }
+bool Prefab::valid() const { return static_cast<bool>(builder()) || static_cast<bool>(original_); }
 
 Staging::Staging() { Runtime::Get().BeginStaging(); }
 Staging::~Staging() { Runtime::Get().EndStaging(); }

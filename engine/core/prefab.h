@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/object.h"
@@ -17,20 +18,26 @@ class Prefab {
  public:
   using Builder = std::function<GameObject*()>;
   Prefab() = default;
-  Prefab(std::string name, Builder b) : name_(std::move(name)), builder_(std::move(b)) {}
+  Prefab(std::string name, Builder b);
   Prefab(GameObject* original);  // NOLINT: clone of a live object
   // A template registered with Resources under `path` (empty if none).
   static Prefab FromResources(const std::string& path);
 
   bool valid() const;
   explicit operator bool() const { return valid(); }
-  const std::string& name() const { return name_; }
+  const std::string& name() const;
   GameObject* original() const;
-  const Builder& builder() const { return builder_; }
+  const Builder& builder() const;
 
  private:
-  std::string name_;
-  Builder builder_;
+  // Never changed once made, and shared by copies: a level scene copies the
+  // templates of every level of every mode, and a copy then costs no
+  // allocation.
+  struct Recipe {
+    std::string name;
+    Builder builder;
+  };
+  std::shared_ptr<const Recipe> recipe_;
   Ref<GameObject> original_;
 };
 
