@@ -149,9 +149,11 @@ void ParticleSystem::CatchUp() const {
   if (pending_.empty()) return;
   // Never a truly const object: components live in their game objects.
   auto* self = const_cast<ParticleSystem*>(this);
-  std::vector<PendingStep> steps;
-  steps.swap(self->pending_);
-  for (const PendingStep& s : steps) self->Step(s.dt, {s.origin, s.turn});
+  // Out of pending_ first, so a step that asks for the particles finds
+  // nothing left to catch up on; a step only simulates, so it never notes more.
+  self->stepping_.swap(self->pending_);
+  for (const PendingStep& s : self->stepping_) self->Step(s.dt, {s.origin, s.turn});
+  self->stepping_.clear();
 }
 
 bool ParticleSystem::isPlaying() const {

@@ -151,6 +151,7 @@ class ParticleSystem : public Renderer {
   // for frames that can emit (a stream, a loop, the burst after Play).
   bool EmitsInNextStep() const;
   std::vector<PendingStep> pending_;
+  std::vector<PendingStep> stepping_;  // the noted frames being simulated (it and pending_ keep their room)
   bool burstNoted_ = false;  // a frame since the last Play is noted or simulated
   std::vector<Particle> particles_;
   float time_ = 0;

@@ -1,7 +1,5 @@
 #include "game/weapons/nadearcpreview.h"
 
-#include <vector>
-
 #include "engine/core/gameobject.h"
 #include "engine/physics/physics2d.h"
 #include "engine/reflection/typeregistry.h"
@@ -25,19 +23,19 @@ void NadeArcPreview::LateUpdate() {
   const eng::Vector2 g = eng::Physics2D::gravity();
   // Walls and ground stop the arc; bodies in the way are left to the throw.
   const int solid = 1 << PhysicsLayers::Level;
-  std::vector<eng::Vector3> points{{p.x, p.y, 0}};
+  points_.assign(1, {p.x, p.y, 0});
   for (float time = 0; time < seconds; time += h) {
     v = v + g * h;
     eng::Vector2 next = p + v * h;
     eng::Vector2 step = next - p;
     if (auto hit = eng::Physics2D::Raycast(p, step.normalized(), step.magnitude(), solid)) {
-      points.push_back({hit.point.x, hit.point.y, 0});
+      points_.push_back({hit.point.x, hit.point.y, 0});
       break;
     }
     p = next;
-    points.push_back({p.x, p.y, 0});
+    points_.push_back({p.x, p.y, 0});
   }
-  line->SetPositions(points);
+  line->SetPositions(points_);
 }
 
 ENG_REGISTER(Game, "", NadeArcPreview, eng::Behaviour) { t.Field("mass", &NadeArcPreview::mass); }

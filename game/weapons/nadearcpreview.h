@@ -1,5 +1,8 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/component.h"
+#include "engine/math/vector3.h"
 
 namespace eng {
 class LineRenderer;
@@ -20,4 +23,7 @@ class NadeArcPreview : public eng::Behaviour {
   float seconds = 1.2f;   // how far ahead the arc reaches
 
   void LateUpdate() override;
+
+ private:
+  std::vector<eng::Vector3> points_;  // kept: aiming redraws the arc every frame
 };
