@@ -23,7 +23,15 @@ std::vector<eng::Prefab> Pictures(const char* kind, eng::Vector2 size, eng::Spri
 }
 }  // namespace
 
-std::vector<eng::Prefab> ChapterRightImageTemplates() { return Pictures("ChapterRight", {440, 440}, &art::Emblem); }
-std::vector<eng::Prefab> ChapterCityImageTemplates() { return Pictures("ChapterCity", {1000, 375}, &art::Landscape); }
+// Made once: every level scene takes a copy, and copies share their builders.
+const std::vector<eng::Prefab>& ChapterRightImageTemplates() {
+  static const std::vector<eng::Prefab> list = Pictures("ChapterRight", {440, 440}, &art::Emblem);
+  return list;
+}
+
+const std::vector<eng::Prefab>& ChapterCityImageTemplates() {
+  static const std::vector<eng::Prefab> list = Pictures("ChapterCity", {1000, 375}, &art::Landscape);
+  return list;
+}
 
 }  // namespace content

@@ -26,7 +26,7 @@ void CreateMainCamera(eng::Color bottom, eng::Color top);
 bool PlayLevel(const std::string& mode, int level, std::string* error = nullptr);
 
 // The chapter intro's pictures, one per chapter row (17 each).
-std::vector<eng::Prefab> ChapterRightImageTemplates();
-std::vector<eng::Prefab> ChapterCityImageTemplates();
+const std::vector<eng::Prefab>& ChapterRightImageTemplates();
+const std::vector<eng::Prefab>& ChapterCityImageTemplates();
 
 }  // namespace content
