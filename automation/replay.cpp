@@ -66,12 +66,16 @@ std::string Hex64(uint64_t v) {
 std::string LevelFileHash(GameMode mode, int level) {
   auto path = eng::Resources::DataPath(levelfile::ResourcePath(mode, level) + ".json");
   if (!path) return {};
-  std::ifstream in(*path, std::ios::binary);
+  // Hashed as read, through no buffer of the stream's own: every level
+  // start of a scripted run asks.
+  std::ifstream in;
+  in.rdbuf()->pubsetbuf(nullptr, 0);
+  in.open(*path, std::ios::binary);
   if (!in) return {};
-  std::stringstream buf;
-  buf << in.rdbuf();
-  std::string bytes = buf.str();
-  return "fnv1a64:" + Hex64(Fnv1a(bytes.data(), bytes.size()));
+  uint64_t h = Fnv1a(nullptr, 0);
+  char chunk[4096];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) h = Fnv1a(chunk, static_cast<size_t>(in.gcount()), h);
+  return "fnv1a64:" + Hex64(h);
 }
 
 json ShotToJson(const ReplayShot& s) {
