@@ -1354,6 +1354,28 @@ std::vector<Collider2D*> PhysicsWorld::OverlapByWalk(const b2Shape& shape, const
   return out;
 }
 
+namespace {
+
+// Nearest first, ties in the order Box2D reported them. A ray meets a few
+// shapes, and a stable sort of a few needs no buffer; std::stable_sort takes
+// one per call (a laser casts every frame).
+template <typename Hit>
+void SortNearestFirst(std::vector<Hit>& hits) {
+  constexpr size_t kFew = 32;
+  if (hits.size() > kFew) {
+    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.fraction < b.fraction; });
+    return;
+  }
+  for (size_t i = 1; i < hits.size(); ++i) {
+    Hit h = hits[i];
+    size_t j = i;
+    for (; j > 0 && h.fraction < hits[j - 1].fraction; --j) hits[j] = hits[j - 1];
+    hits[j] = h;
+  }
+}
+
+}  // namespace
+
 std::vector<Collider2D*> PhysicsWorld::OverlapPoint(Vector2 p, int layerMask) {
   b2Vec2 bp = ToB2(p);
   if (!bp.IsValid()) return {};  // NaN passes every point-in-polygon test
@@ -1408,8 +1430,7 @@ std::vector<RaycastHit2D> PhysicsWorld::Raycast(Vector2 origin, Vector2 dir, flo
   rayFound_.clear();
   cast.found = &rayFound_;
   world_.RayCast(&cast, p1, p2);
-  std::stable_sort(rayFound_.begin(), rayFound_.end(),
-                   [](const RayHit& a, const RayHit& b) { return a.fraction < b.fraction; });
+  SortNearestFirst(rayFound_);
   std::vector<const ColliderRecord*> seen;
   for (auto& h : hits)
     if (h.collider) seen.push_back(h.collider->record_.get());
