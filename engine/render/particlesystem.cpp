@@ -351,6 +351,14 @@ const char* ParticleSystem::PresetName(ParticlePreset preset) {
   return "Particles";
 }
 
+namespace {
+int SystemsOn(const GameObject& go) {
+  int n = 0;
+  for (auto& c : go.components()) n += ComponentCast<ParticleSystem>(c.get()) != nullptr;
+  return n;
+}
+}  // namespace
+
 void ParticleSystem::ApplyPreset(ParticlePreset preset) {
   // Start from the defaults, then: one burst, no stream, effects layer.
   startLifetime = MinMax{1};
@@ -411,7 +419,7 @@ void ParticleSystem::ApplyPreset(ParticlePreset preset) {
       break;
     case ParticlePreset::Explosion:
       // A cartoon fireball: hot puffs thrown out and slowed, then a glow,
-      // smoke and sparks as children.
+      // smoke and sparks.
       burstCount = 12;
       startLifetime = {0.25f, 0.5f};
       startSpeed = {1, 4.5f};
@@ -423,12 +431,11 @@ void ParticleSystem::ApplyPreset(ParticlePreset preset) {
                                 {1, Color::Hex(0x8a2a10, 0)}};
       particleShape = ParticleShape::Blob;
       sortingOrder = 2;
-      if (gameObject() && transform() && !transform()->Find("Smoke")) {
-        for (auto [name, child] : {std::pair{"Flash", ParticlePreset::ExplosionFlash}, std::pair{"Smoke", ParticlePreset::ExplosionSmoke},
-                                   std::pair{"Sparks", ParticlePreset::MetalSparks}}) {
-          GameObject* go = GameObject::Create(name, transform());
-          go->transform()->SetLocalPosition({0, 0, 0});
-          auto* ps = go->AddComponent<ParticleSystem>();
+      // Beside it on the same object (they all sit at its centre): a blast
+      // makes one object instead of four, and a chain makes thirty blasts.
+      if (gameObject() && SystemsOn(*gameObject()) == 1) {
+        for (ParticlePreset child : {ParticlePreset::ExplosionFlash, ParticlePreset::ExplosionSmoke, ParticlePreset::MetalSparks}) {
+          auto* ps = gameObject()->AddComponent<ParticleSystem>();
           ps->ApplyPreset(child);
           if (child == ParticlePreset::MetalSparks) {
             ps->burstCount = 22;

@@ -45,7 +45,7 @@ enum class ParticlePreset : uint8_t {
   BloodDrops,      // red drops that fall
   ExplosionFlash,  // a bright burst that grows and fades fast
   ExplosionSmoke,  // grey puffs that rise, grow and fade
-  Explosion,       // flash with a smoke child and sparks
+  Explosion,       // a fireball with its flash, smoke and sparks beside it on one object
   Splinters,       // wood chips that spin and fall
   MetalSparks,
   Dust,
