@@ -50,6 +50,7 @@ bool WriteAll(int fd, const std::string& bytes) {
     if (!WriteAll(out, std::to_string(i) + " " + std::to_string(answer.size()) + "\n" + answer)) break;
   }
   if (gHolding) GiveJobs(1);
+  eng::Debug::Flush();
   std::fflush(nullptr);
   _exit(0);  // no destructors or exit handlers: they belong to the parent
 }
