@@ -270,6 +270,7 @@ void ParticleSystem::Update() {
   if (!playing_ && particles_.empty() && pending_.empty()) return;  // nothing out, nothing to come
   Place at = EmitsInNextStep() ? EmitterPlace() : Place{{0, 0}, 0};
   burstNoted_ = burstNoted_ || playing_;
+  if (pending_.capacity() == 0) pending_.reserve(kMaxPending);
   pending_.push_back({useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime, at.origin, at.turn});
   if (pending_.size() >= kMaxPending) CatchUp();
 }

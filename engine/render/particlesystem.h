@@ -135,8 +135,10 @@ class ParticleSystem : public Renderer {
     Vector2 origin;
     float turn;
   };
-  // Past this many noted frames (10 s) they are simulated, to bound memory.
-  static constexpr size_t kMaxPending = 600;
+  // Past this many noted frames (about a second) they are simulated: the
+  // list then keeps one small buffer for the system's whole life instead of
+  // growing to ten seconds' worth when nothing draws (a headless run).
+  static constexpr size_t kMaxPending = 64;
   struct Place {
     Vector2 origin;
     float turn;
