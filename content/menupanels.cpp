@@ -30,9 +30,9 @@ namespace {
 const Color kCardTop = Color::Hex(0x5fb8ff), kCardBottom = Color::Hex(0x2f6fc0);
 
 // A card in the middle of `root`, which dims what is behind it.
-Transform* CardOn(GameObject* root, Vector2 size) {
+Transform* CardOn(GameObject* root, Vector2 size, Vector2 offset = {0, 0}) {
   Picture(root, art::Get("white"), Color(0.05f, 0.06f, 0.1f, 0.6f), true);
-  GameObject* card = Node("Card", root->transform(), {0.5f, 0.5f}, size);
+  GameObject* card = Node("Card", root->transform(), {0.5f, 0.5f}, size, offset);
   Picture(card, RoundedPanel(kCardTop, kCardBottom, 40));
   return card->transform();
 }
@@ -81,7 +81,9 @@ void HostEntries(Transform* card, Transform* canvas) {
 
 // The settings' card, made the first time they are opened.
 void FillSettings(GameObject* root, Transform* canvas, UIManager* ui) {
-  Transform* c = CardOn(root, {900, 900});
+  // Below the middle: the star and money pills stay on top of every panel,
+  // and a centred card this tall ran under the star pill's lower edge.
+  Transform* c = CardOn(root, {900, 860}, {0, -70});
   Label(Node("Title", c, {0.5f, 1}, {800, 100}, {0, -30}), L("Settings"), 64, Color::Hex(0xffe14a));
   Button* back = MakeButton("BackButton", c, {0, 1}, {180, 90}, {110, -70}, L("Back"), kGrey, 38);
   back->onClick.AddPersistentListener(ui, &UIManager::TurnOffSettingPanel);

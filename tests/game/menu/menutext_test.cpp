@@ -90,4 +90,35 @@ TEST(MenuText, CountersFitTheirPills) {
   }
 }
 
+// The balances stay on top of every panel, so a card opened over the map
+// view must end below them, or the pills cut into its corner.
+TEST(MenuText, CardsOverTheMapEndBelowTheBalances) {
+  auto rectOf = [](const eng::GameObject* go) {
+    return eng::Canvas::RectOf(static_cast<const eng::RectTransform*>(go->transform()));
+  };
+  auto meets = [](const eng::Rect& a, const eng::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  };
+  Menu m;
+  UIManager* ui = m.Open();
+  ui->TurnOnSettingPanel();
+  m.h.Step();
+  eng::GameObject* del = Menu::Find("Canvas/SettingPanel/Card/DeleteAccount");
+  ASSERT_TRUE(del);
+  del->GetComponent<eng::Button>()->onClick.Invoke();
+  m.h.Step();
+  int cards = 0;
+  for (eng::RectTransform* t : eng::FindObjectsOfType<eng::RectTransform>()) {
+    if (t->gameObject()->name() != "Card" || !t->gameObject()->activeInHierarchy()) continue;
+    ++cards;
+    const eng::Rect card = rectOf(t->gameObject());
+    for (const char* balance : {"TotalStars", "Money"}) {
+      const eng::Rect pill = rectOf(eng::GameObject::Find(balance));
+      EXPECT_FALSE(meets(card, pill)) << t->parent()->gameObject()->name() << "'s card (top " << card.y + card.height
+                                      << ") runs under " << balance << " (bottom " << pill.y << ")";
+    }
+  }
+  EXPECT_GE(cards, 2) << "the settings card and the delete question";
+}
+
 }  // namespace
