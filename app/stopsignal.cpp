@@ -15,6 +15,7 @@ constexpr auto kGrace = std::chrono::milliseconds(900);  // the signal's second,
 
 std::atomic<int> stopSignal{0};
 sem_t signalled;
+sem_t watching;
 
 void OnStopSignal(int sig) {
   int none = 0;
@@ -23,6 +24,7 @@ void OnStopSignal(int sig) {
 
 // Waits for the first stop signal, then gives the frame loop its grace.
 void Watch() {
+  sem_post(&watching);
   while (sem_wait(&signalled) != 0) {
   }
   std::this_thread::sleep_for(kGrace);
@@ -39,7 +41,13 @@ void InstallStopHandlers() {
   if (installed) return;
   installed = true;
   sem_init(&signalled, 0, 0);
+  sem_init(&watching, 0, 0);
   std::thread(Watch).detach();
+  // On only once the watcher is parked: a thread still starting up may hold
+  // an allocator lock (AddressSanitizer's does), and a level-check worker
+  // forked at that moment would inherit it held and wait on it for ever.
+  while (sem_wait(&watching) != 0) {
+  }
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
 }
