@@ -8,9 +8,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 #include <vector>
 
 #include "content/templates.h"
@@ -24,6 +21,7 @@
 #include "engine/testing/harness.h"
 #include "game/props/bom.h"
 #include "game/weapons/nade.h"
+#include "tests/engine/prefs_testing.h"
 
 namespace {
 
@@ -77,19 +75,11 @@ Nade* BuildPile() {
 // body part it catches: the file is part of the frame's cost.
 class ScratchLogFile {
  public:
-  ScratchLogFile() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ricochet-chain-XXXXXX").string();
-    if (mkdtemp(pattern.data())) dir_ = pattern;
-    if (!dir_.empty()) eng::Debug::OpenLogFile(dir_);
-  }
-  ~ScratchLogFile() {
-    eng::Debug::CloseLogFile();
-    std::error_code ec;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
-  }
+  ScratchLogFile() { eng::Debug::OpenLogFile(dir_.path()); }
+  ~ScratchLogFile() { eng::Debug::CloseLogFile(); }
 
  private:
-  std::string dir_;
+  prefs_testing::TempDir dir_;
 };
 
 struct ChainTimes {

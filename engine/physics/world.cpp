@@ -1245,25 +1245,17 @@ float PointDistance(const b2Shape& s, const b2Transform& xf, b2Vec2 centre, floa
 
 bool EarlierMade(const ColliderRecord* a, const ColliderRecord* b) { return a->order < b->order; }
 
-}  // namespace
-
-// A query that finds a good part of the world (a blast) picks what it found
-// out of the records kept oldest first; a small one sorts what it found.
-std::vector<Collider2D*> PhysicsWorld::InCreationOrder(std::vector<ColliderRecord*>& recs) {
+// The colliders a query found, each once, oldest first.
+std::vector<Collider2D*> InCreationOrder(std::vector<ColliderRecord*>& recs) {
+  std::sort(recs.begin(), recs.end(), EarlierMade);
+  recs.erase(std::unique(recs.begin(), recs.end()), recs.end());
   std::vector<Collider2D*> out;
   out.reserve(recs.size());
-  if (recs.size() * 4 < colliders_.size()) {
-    std::sort(recs.begin(), recs.end(), EarlierMade);
-    recs.erase(std::unique(recs.begin(), recs.end()), recs.end());
-    for (ColliderRecord* r : recs) out.push_back(r->owner);
-    return out;
-  }
-  ++queryMark_;
-  for (ColliderRecord* r : recs) r->queryMark = queryMark_;  // a collider of several shapes is listed once
-  for (ColliderRecord* r : ByOrder())
-    if (r->queryMark == queryMark_) out.push_back(r->owner);
+  for (ColliderRecord* r : recs) out.push_back(r->owner);
   return out;
 }
+
+}  // namespace
 
 const std::vector<ColliderRecord*>& PhysicsWorld::ByOrder() {
   if (byOrderStale_) {

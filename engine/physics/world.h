@@ -107,7 +107,6 @@ struct ColliderRecord {
   bool dirty = true;
   bool dead = false;
   bool isTrigger = false;
-  uint64_t queryMark = 0;  // the last query that found it
   bool enabled() const { return !dead && owner && ref; }
 };
 
@@ -239,8 +238,6 @@ class PhysicsWorld final : public Subsystem,
   void Purge();
   void MaybePurge();
   void DropHusks();
-  // The colliders a query found, each once, oldest first.
-  std::vector<Collider2D*> InCreationOrder(std::vector<ColliderRecord*>& recs);
   // The live records oldest first (made again after one is added or dropped).
   const std::vector<ColliderRecord*>& ByOrder();
   // Overlap for a wide query box: every record looked at, oldest first.
@@ -364,10 +361,9 @@ class PhysicsWorld final : public Subsystem,
   std::vector<b2Fixture*> queryFound_;
   std::vector<RayHit> rayFound_;
   // The colliders' records oldest first, made again after one is added or
-  // dropped, for queries that find many.
+  // dropped, for the wide queries that walk them all.
   std::vector<ColliderRecord*> byOrder_;
   bool byOrderStale_ = true;
-  uint64_t queryMark_ = 0;
   std::vector<Ref<Component>> receivers_;
   static std::vector<std::pair<int, int>>& DefaultIgnoredLayers();
   std::array<uint32_t, 32> matrix_{};

@@ -17,8 +17,6 @@ constexpr float kPi = 3.14159265358979f;
 
 float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 
-// Unit shapes shared by every system; edges stay soft at any size because
-// the soft rim is measured in pixels.
 // Visits the systems GetComponentsInChildren would list, in its order,
 // without building the list: every effect made plays its hierarchy. Stops at
 // the first for which `fn` answers true, and says whether one did.
@@ -47,6 +45,8 @@ void UseEffectsLayer(Renderer& r) {
   else r.sortingLayerID = id;
 }
 
+// Unit shapes shared by every system; edges stay soft at any size because
+// the soft rim is measured in pixels.
 const Mesh& UnitCircle() {
   static Mesh m = [] {
     Mesh out;
@@ -352,14 +352,6 @@ const char* ParticleSystem::PresetName(ParticlePreset preset) {
   return "Particles";
 }
 
-namespace {
-int SystemsOn(const GameObject& go) {
-  int n = 0;
-  for (auto& c : go.components()) n += ComponentCast<ParticleSystem>(c.get()) != nullptr;
-  return n;
-}
-}  // namespace
-
 void ParticleSystem::ApplyPreset(ParticlePreset preset) {
   // Start from the defaults, then: one burst, no stream, effects layer.
   startLifetime = MinMax{1};
@@ -434,7 +426,7 @@ void ParticleSystem::ApplyPreset(ParticlePreset preset) {
       sortingOrder = 2;
       // Beside it on the same object (they all sit at its centre): a blast
       // makes one object instead of four, and a chain makes thirty blasts.
-      if (gameObject() && SystemsOn(*gameObject()) == 1) {
+      if (gameObject() && gameObject()->GetComponents<ParticleSystem>().size() == 1) {
         for (ParticlePreset child : {ParticlePreset::ExplosionFlash, ParticlePreset::ExplosionSmoke, ParticlePreset::MetalSparks}) {
           auto* ps = gameObject()->AddComponent<ParticleSystem>();
           ps->ApplyPreset(child);

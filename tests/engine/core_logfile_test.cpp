@@ -3,33 +3,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "engine/core/debug.h"
 #include "engine/testing/harness.h"
-
-namespace fs = std::filesystem;
+#include "tests/engine/prefs_testing.h"
 
 namespace {
 
+using prefs_testing::ReadFile;
+
 class LogFileTest : public ::testing::Test {
  protected:
-  fs::path dir = fs::temp_directory_path() / ("ricochet_logfile_" + std::to_string(::getpid()));
-  fs::path file = dir / "ricochet.log";
-  void SetUp() override { fs::remove_all(dir); }
-  void TearDown() override {
-    eng::Debug::CloseLogFile();
-    fs::remove_all(dir);
-  }
-  static std::string Slurp(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  prefs_testing::TempDir dir;
+  std::string file = dir / "ricochet.log";
+  void TearDown() override { eng::Debug::CloseLogFile(); }
 };
 
 // A process that dies without a word (killed, or a crash) must leave every
@@ -39,7 +28,7 @@ TEST_F(LogFileTest, FinishedFramesAndWarningsSurviveAnAbruptEnd) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     eng::testing::Harness h;
-    eng::Debug::OpenLogFile(dir.string());
+    eng::Debug::OpenLogFile(dir.path());
     eng::Debug::Log("line of a finished frame");
     h.Step();
     eng::Debug::LogWarning("warning in the frame that never ends");
@@ -49,21 +38,20 @@ TEST_F(LogFileTest, FinishedFramesAndWarningsSurviveAnAbruptEnd) {
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
-  std::string log = Slurp(file);
+  std::string log = ReadFile(file);
   EXPECT_NE(log.find("[info] line of a finished frame\n"), std::string::npos) << log;
   EXPECT_NE(log.find("[warning] warning in the frame that never ends\n"), std::string::npos) << log;
   EXPECT_NE(log.find("[error] error in the frame that never ends\n"), std::string::npos) << log;
 }
 
 TEST_F(LogFileTest, RotatesPastTheLimitCountingWhatTheFileAlreadyHeld) {
-  fs::create_directories(dir);
   std::ofstream(file) << std::string(90, 'x') << '\n';  // left by the last run
-  eng::Debug::OpenLogFile(dir.string(), 100);
+  eng::Debug::OpenLogFile(dir.path(), 100);
   eng::Debug::LogWarning("tips it over");  // 91 + 22 bytes: over the limit once written
   eng::Debug::LogWarning("first of the new file");
   eng::Debug::CloseLogFile();
-  EXPECT_NE(Slurp(dir / "ricochet.log.1").find("tips it over"), std::string::npos);
-  EXPECT_EQ(Slurp(file), "[warning] first of the new file\n");
+  EXPECT_NE(ReadFile(dir / "ricochet.log.1").find("tips it over"), std::string::npos);
+  EXPECT_EQ(ReadFile(file), "[warning] first of the new file\n");
 }
 
 }  // namespace

@@ -101,9 +101,7 @@ TEST(RenderParticles, StopEmitAndLoopDecideAliveness) {
 TEST(RenderParticles, ExplosionStaysAliveWhileItsSmokeLingers) {
   testing::Harness h;
   auto* ps = ParticleSystem::CreateEffect(ParticlePreset::Explosion, {1, 1, 0});
-  int systems = 0;
-  for (auto& c : ps->gameObject()->components()) systems += ComponentCast<ParticleSystem>(c.get()) != nullptr;
-  ASSERT_EQ(systems, 4);  // the fireball, its flash, smoke and sparks
+  ASSERT_EQ(ps->gameObject()->GetComponents<ParticleSystem>().size(), 4u);  // the fireball, its flash, smoke and sparks
   h.Advance(0.5f);  // the flash is over, smoke is not
   EXPECT_FALSE(ps->IsAlive(false));
   EXPECT_TRUE(ps->IsAlive(true));
