@@ -8,7 +8,6 @@
 #include "content/templates.h"
 #include "content/templates/registry.h"
 #include "engine/core/debug.h"
-#include "engine/core/folderwatch.h"
 #include "engine/core/gameobject.h"
 #include "engine/core/resources.h"
 #include "engine/physics/physics.h"
@@ -148,8 +147,7 @@ ModeLevels ReadModeLevels(GameMode mode) {
 // build hundreds of level scenes: a mode's levels are read again only when
 // something in its folder (or a text registered in code) has changed.
 struct KeptLevels {
-  std::unique_ptr<FolderWatch> watch;
-  uint64_t resources = 0;
+  levelfile::FolderMark mark;
   ModeLevels levels;
 };
 
@@ -158,15 +156,11 @@ struct KeptLevels {
 const ModeLevels& LoadModeLevels(GameMode mode) {
   static std::map<GameMode, KeptLevels> kept;
   KeptLevels& k = kept[mode];
-  if (k.watch && k.resources == Resources::version() && !k.watch->Changed()) return k.levels;
-  // Watching begins before reading, so a change made meanwhile is seen next time.
-  auto folder = Resources::DataPath(std::string("levels/") + levelfile::ModeFolder(mode));
-  k.watch = folder ? std::make_unique<FolderWatch>(*folder) : nullptr;
-  k.resources = Resources::version();
+  if (k.mark.Current()) return k.levels;
+  k.mark.Renew(mode);
   k.levels = ReadModeLevels(mode);
   // A bad file is read, and reported, again at every load until it is mended.
-  bool allRead = std::find(k.levels.data.begin(), k.levels.data.end(), nullptr) == k.levels.data.end();
-  if (!allRead || (k.watch && !k.watch->watching())) k.watch.reset();
+  if (std::find(k.levels.data.begin(), k.levels.data.end(), nullptr) != k.levels.data.end()) k.mark.Forget();
   return k.levels;
 }
 

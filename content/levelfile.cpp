@@ -523,23 +523,31 @@ int CountFiles(GameMode mode) {
 
 }  // namespace
 
+FolderMark::FolderMark() = default;
+FolderMark::~FolderMark() = default;
+
+bool FolderMark::Current() const { return watch_ && resources_ == eng::Resources::version() && !watch_->Changed(); }
+
+void FolderMark::Renew(GameMode mode) {
+  auto folder = eng::Resources::DataPath(std::string("levels/") + ModeFolder(mode));
+  watch_ = folder ? std::make_unique<eng::FolderWatch>(*folder) : nullptr;
+  if (watch_ && !watch_->watching()) watch_.reset();  // then it is read every time
+  resources_ = eng::Resources::version();
+}
+
+void FolderMark::Forget() { watch_.reset(); }
+
 int CountLevels(GameMode mode) {
   // Every menu visit and every level start asks, and Classic has 240 files
-  // to look for: they are looked for again only when something in the
-  // mode's folder may have changed, or the data folder is another.
+  // to look for.
   struct Kept {
-    std::unique_ptr<eng::FolderWatch> watch;
-    uint64_t resources = 0;
+    FolderMark mark;
     int count = 0;
   };
   static std::map<GameMode, Kept> kept;
   Kept& k = kept[mode];
-  if (k.watch && k.resources == eng::Resources::version() && !k.watch->Changed()) return k.count;
-  // Watching begins before counting, so a file added meanwhile is seen next time.
-  auto folder = eng::Resources::DataPath(std::string("levels/") + ModeFolder(mode));
-  k.watch = folder ? std::make_unique<eng::FolderWatch>(*folder) : nullptr;
-  if (k.watch && !k.watch->watching()) k.watch.reset();
-  k.resources = eng::Resources::version();
+  if (k.mark.Current()) return k.count;
+  k.mark.Renew(mode);
   k.count = CountFiles(mode);
   return k.count;
 }

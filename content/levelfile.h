@@ -15,6 +15,10 @@
 // format is documented in data/levels/README.md). The reader checks every
 // field before anything is built, so a file is either built whole or not
 // at all.
+namespace eng {
+class FolderWatch;
+}
+
 namespace levelfile {
 
 inline constexpr int kFormat = 1;
@@ -127,5 +131,21 @@ const char* WeaponName(int index);
 
 // How many levels the mode has on disk: 001, 002, ... up to the first gap.
 int CountLevels(GameMode mode);
+
+// Whether what was read from a mode's level folder still holds: until
+// something in the folder changes or the game data changes. Renew before
+// reading, so a change made meanwhile is seen next time.
+class FolderMark {
+ public:
+  FolderMark();
+  ~FolderMark();
+  bool Current() const;
+  void Renew(GameMode mode);
+  void Forget();  // read again next time, whatever happens
+
+ private:
+  std::unique_ptr<eng::FolderWatch> watch_;
+  uint64_t resources_ = 0;
+};
 
 }  // namespace levelfile
