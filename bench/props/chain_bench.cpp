@@ -1,9 +1,12 @@
-// The worst frame a player can set off: 20 bombs and 10 grenades packed in
-// each other's reach around six enemies and a stack of crates, all going off
-// in one frame from the grenade in the middle (bombs do not set grenades
-// off, grenades set off both). It must run without a fault and, with
-// every sweep, push, breakage and the end-of-frame removal of 30 objects, in
-// at most 5 % of a 60 Hz frame (0.83 ms).
+// The worst frame a player can set off: 20 bombs and 10 grenades on three
+// shelves over six enemies, each in the others' reach, with a stack of
+// crates beside them, all going off in one frame from the grenade in the
+// middle (bombs do not set grenades off, grenades set off both). It is a
+// pile a level could hold: nothing starts inside anything else, and it has
+// stood long enough to come to rest, as one a player shoots at has. It must
+// run without a fault and, with every sweep, push, breakage and the
+// end-of-frame removal of 30 objects, in at most 5 % of a 60 Hz frame
+// (0.83 ms).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -46,30 +49,43 @@ constexpr int kFramesAfter = 30;
 
 // Builds the pile and returns the grenade that starts it.
 Nade* BuildPile() {
-  levelfile::Wall floor;
-  floor.pos = {0, -1};
-  floor.size = {30, 1};
-  content::BuildWall(nullptr, floor, "city");
+  auto wall = [](eng::Vector2 pos, eng::Vector2 size) {
+    levelfile::Wall w;
+    w.pos = pos;
+    w.size = size;
+    content::BuildWall(nullptr, w, "city");
+  };
+  wall({0, -1}, {30, 1});  // the floor, its top at -0.5
+  // Shelves 0.75 apart, the lowest just over the enemies' heads.
+  constexpr float kShelfTop = 1.65f, kShelfStep = 0.75f, kShelfThickness = 0.1f;
+  for (int k = 0; k < 3; ++k)
+    wall({0.375f, kShelfTop - kShelfThickness / 2 + kShelfStep * static_cast<float>(k)}, {8, kShelfThickness});
   eng::Prefab bomb = templates::Load("Bomb"), grenade = templates::Load("Grenade");
   Nade* middle = nullptr;
   for (int i = 0; i < 30; ++i) {
-    eng::Vector3 at{-3.0f + 0.75f * static_cast<float>(i % 10), 0.3f + 0.75f * static_cast<float>(i / 10), 0};
-    eng::GameObject* go = eng::Instantiate(i % 3 == 2 ? grenade : bomb, at, eng::Quaternion::identity());
+    bool isGrenade = i % 3 == 2;
+    float radius = isGrenade ? 0.15f : 0.32f;  // each sits on its shelf
+    eng::Vector3 at{-3.0f + 0.75f * static_cast<float>(i % 10), kShelfTop + kShelfStep * static_cast<float>(i / 10) + radius, 0};
+    eng::GameObject* go = eng::Instantiate(isGrenade ? grenade : bomb, at, eng::Quaternion::identity());
     if (i == 14) middle = go->GetComponent<Nade>();
   }
   for (int i = 0; i < 6; ++i) {
     levelfile::Ragdoll r;
-    r.pos = {-5.0f + 2.0f * static_cast<float>(i), -0.5f};
+    r.pos = {0.375f + 1.2f * (static_cast<float>(i) - 2.5f), -0.5f};
     content::BuildEnemy(nullptr, r);
   }
   for (int i = 0; i < 8; ++i) {
     levelfile::Box b;
     b.tag = "CanDestroyBox";
-    b.pos = {5.0f, -0.5f + static_cast<float>(i)};
+    b.pos = {6.5f, static_cast<float>(i)};
     content::BuildBox(nullptr, b);
   }
   return middle;
 }
+
+// Frames the pile stands before it is set off: long enough for its bodies to
+// fall asleep, as Box2D lets bodies at rest do after half a second.
+constexpr int kFramesToRest = 45;
 
 // The game writes every line to its log file, and a chain logs a line per
 // body part it catches: the file is part of the frame's cost.
@@ -96,7 +112,9 @@ ChainTimes RunChain(benchmark::State* state) {
   eng::testing::Harness h;
   h.log.Stop();  // the game keeps no log lines in memory, only its file
   Nade* first = BuildPile();
-  h.Step(2);  // awake and started, nothing has gone off
+  h.Step(kFramesToRest);
+  // Nothing may have gone off yet: a pile that sets itself off is no chain.
+  out.missed = eng::FindObjectsOfType<Bom>().size() + eng::FindObjectsOfType<Nade>().size() != 30;
   eng::GameObject::Create("Fuse")->AddComponent<Fuse>()->nade = first;
   if (state) state->ResumeTiming();
   for (int f = 0; f <= kFramesAfter; ++f) {
@@ -107,7 +125,7 @@ ChainTimes RunChain(benchmark::State* state) {
     if (f == 0) out.chainFrame = ms;
   }
   if (state) state->PauseTiming();
-  out.missed = !eng::FindObjectsOfType<Bom>().empty() || !eng::FindObjectsOfType<Nade>().empty();
+  out.missed |= !eng::FindObjectsOfType<Bom>().empty() || !eng::FindObjectsOfType<Nade>().empty();
   if (state) state->ResumeTiming();
   return out;
 }
@@ -130,7 +148,7 @@ void BM_ThirtyBlastChain(benchmark::State& state) {
     chainFrames.push_back(run.chainFrame);
     missed |= run.missed;
   }
-  if (missed) state.SkipWithError("some bomb or grenade did not go off");
+  if (missed) state.SkipWithError("the pile went off before its fuse, or some of it did not go off");
   state.counters["worst_frame_ms"] = worst;
   state.counters["chain_frame_ms"] = chainFrame;
   state.counters["cold_chain_frame_ms"] = cold.chainFrame;
