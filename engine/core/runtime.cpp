@@ -118,7 +118,12 @@ void Runtime::EndStaging() {
 
 void Runtime::DestroyLater(Object* obj, float delay) {
   if (!obj || !obj->IsAlive()) return;
-  if (auto* go = dynamic_cast<GameObject*>(obj); go && delay <= 0) go->pendingDestroy_ = true;
+  if (auto* go = dynamic_cast<GameObject*>(obj); go && delay <= 0) {
+    // Already going at the end of this frame: a chain of blasts destroys
+    // the same bomb once per blast that catches it, and once is enough.
+    if (go->pendingDestroy_) return;
+    go->pendingDestroy_ = true;
+  }
   destroys_.push_back({obj->life(), Time::time + std::max(0.0f, delay)});
 }
 
