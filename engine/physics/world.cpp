@@ -1405,23 +1405,38 @@ std::vector<RaycastHit2D> PhysicsWorld::Raycast(Vector2 origin, Vector2 dir, flo
   float length = std::isfinite(distance) ? distance : 1e5f;
   b2Vec2 p1 = ToB2(origin);
   b2Vec2 p2 = ToB2(origin + d * length);
-  struct Cast : b2RayCastCallback {
+  // Box2D's own ray walk casts against every shape it passes and only then
+  // asks whether the shape counts. This walk asks first: a ray for the floor
+  // under an effect passes a pile of bodies it has no use for, and a cast
+  // per shape is most of its cost. What it finds, and in what order, is the
+  // same.
+  struct Cast {
     PhysicsWorld* w;
+    const b2BroadPhase* broadPhase;
     int mask;
     bool all;
     std::vector<RayHit>* found;
-    float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
-      if (!w->Accepts(f, mask)) return -1.0f;
-      found->push_back({f, point, normal, fraction});
-      return all ? 1.0f : fraction;
+    float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+      auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+      b2Fixture* f = proxy->fixture;
+      if (!w->Accepts(f, mask)) return input.maxFraction;
+      b2RayCastOutput out;
+      if (!f->RayCast(&out, input, proxy->childIndex)) return input.maxFraction;
+      found->push_back({f, (1.0f - out.fraction) * input.p1 + out.fraction * input.p2, out.normal, out.fraction});
+      return all ? input.maxFraction : out.fraction;
     }
   } cast;
   cast.w = this;
+  cast.broadPhase = &world_.GetContactManager().m_broadPhase;
   cast.mask = layerMask;
   cast.all = all;
   rayFound_.clear();
   cast.found = &rayFound_;
-  world_.RayCast(&cast, p1, p2);
+  b2RayCastInput input;
+  input.p1 = p1;
+  input.p2 = p2;
+  input.maxFraction = 1.0f;
+  cast.broadPhase->RayCast(&cast, input);
   SortNearestFirst(rayFound_);
   std::vector<const ColliderRecord*> seen;
   for (auto& h : hits)
