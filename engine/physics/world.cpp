@@ -1406,10 +1406,9 @@ std::vector<RaycastHit2D> PhysicsWorld::Raycast(Vector2 origin, Vector2 dir, flo
   b2Vec2 p1 = ToB2(origin);
   b2Vec2 p2 = ToB2(origin + d * length);
   // Box2D's own ray walk casts against every shape it passes and only then
-  // asks whether the shape counts. This walk asks first: a ray for the floor
-  // under an effect passes a pile of bodies it has no use for, and a cast
-  // per shape is most of its cost. What it finds, and in what order, is the
-  // same.
+  // asks whether the shape counts. This walk asks first, so a ray for the
+  // floor under an effect does not cast against each body of the pile it
+  // passes on the way. What it finds, and in what order, is the same.
   struct Cast {
     PhysicsWorld* w;
     const b2BroadPhase* broadPhase;
