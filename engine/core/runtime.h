@@ -66,8 +66,10 @@ class Runtime {
   int maxFixedStepsPerFrame = 8;
   bool inFixedStep() const { return inFixedStep_; }
   int64_t frameIndex() const { return frame_; }
-  // Frames run by every runtime of this process, never reset (tools measure
-  // their simulation speed with it).
+  // Frames run by every runtime of this process, never reset: tools measure
+  // their simulation speed with it, and a memo kept for one frame keys on it
+  // (`Time::frameCount` starts again at each reset, so a frame of a new run
+  // could pass for the frame the memo was filled in).
   static int64_t framesRun() { return framesRun_; }
 
   // Engine internals used by objects and components.

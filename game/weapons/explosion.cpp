@@ -4,9 +4,9 @@
 #include <unordered_map>
 
 #include "engine/core/gameobject.h"
+#include "engine/core/runtime.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics2d.h"
-#include "engine/time/time.h"
 #include "game/props/bom.h"
 #include "game/weapons/camerashake.h"
 #include "game/weapons/explosive.h"
@@ -33,8 +33,8 @@ struct Carried {
 Carried& CarriedBy(eng::GameObject& go) {
   static int64_t frame = -1;
   static std::unordered_map<int, Carried> known;
-  if (frame != eng::Time::frameCount) {
-    frame = eng::Time::frameCount;
+  if (frame != eng::Runtime::framesRun()) {
+    frame = eng::Runtime::framesRun();
     known.clear();
   }
   auto [it, fresh] = known.try_emplace(go.GetInstanceID());

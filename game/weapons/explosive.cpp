@@ -5,6 +5,7 @@
 
 #include "engine/core/debug.h"
 #include "engine/core/gameobject.h"
+#include "engine/core/runtime.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/reflection/typeregistry.h"
@@ -44,8 +45,8 @@ struct FrameTally {
 
   static FrameTally& Now() {
     static FrameTally tally;
-    if (tally.frame != eng::Time::frameCount) {
-      tally.frame = eng::Time::frameCount;
+    if (tally.frame != eng::Runtime::framesRun()) {
+      tally.frame = eng::Runtime::framesRun();
       tally.parts.clear();
       tally.pushed.clear();
       tally.firstBody.clear();
