@@ -59,6 +59,9 @@ LogState::~LogState() { CloseFile(*this); }
 
 void OpenFile(LogState& s) {
   s.file = std::fopen(s.filePath.c_str(), "a");
+  // Lines already wait in `pending` until the frame ends; a second buffer
+  // in the stream would only split that one write into several.
+  if (s.file) std::setvbuf(s.file, nullptr, _IONBF, 0);
   std::error_code ec;
   auto size = std::filesystem::file_size(s.filePath, ec);
   s.fileBytes = ec ? 0 : static_cast<int64_t>(size);
