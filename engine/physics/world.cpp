@@ -647,6 +647,7 @@ void PhysicsWorld::Flush() {
       int layer = c->object->layer();
       if (layer != c->layer || refilterAll_) {
         c->layer = layer;
+        byOrderStale_ = true;  // the count per layer with it
         if (c->isTrigger) sensorLayers_ |= 1u << layer;
         for (b2Fixture* f : c->fixtures) f->Refilter();
       }
@@ -1260,12 +1261,57 @@ std::vector<Collider2D*> InCreationOrder(std::vector<ColliderRecord*>& recs) {
 const std::vector<ColliderRecord*>& PhysicsWorld::ByOrder() {
   if (byOrderStale_) {
     byOrder_.clear();
+    onLayer_.fill(0);
     for (auto& c : colliders_)
-      if (!c->dead) byOrder_.push_back(c.get());
+      if (!c->dead) {
+        byOrder_.push_back(c.get());
+        ++onLayer_[static_cast<size_t>(c->layer)];
+      }
     std::sort(byOrder_.begin(), byOrder_.end(), EarlierMade);
     byOrderStale_ = false;
   }
   return byOrder_;
+}
+
+bool PhysicsWorld::FewOnLayers(int layerMask) {
+  // A look at a collider of another layer is one read; one of these layers
+  // costs a shape test, as it would from the tree.
+  constexpr int kFew = 16;
+  ByOrder();
+  int on = 0;
+  for (size_t layer = 0; layer < onLayer_.size(); ++layer)
+    if ((static_cast<uint32_t>(layerMask) >> layer) & 1u) on += onLayer_[layer];
+  return on <= kFew;
+}
+
+// What a walk looks at: a collider of the query's layers, its fixtures in
+// the broad phase and accepted as the tree's callbacks would accept them.
+template <typename Visit>
+static void EachAcceptedFixture(PhysicsWorld& w, const std::vector<ColliderRecord*>& records, int layerMask,
+                                Visit visit) {
+  for (ColliderRecord* r : records) {
+    if (!((static_cast<uint32_t>(layerMask) >> r->layer) & 1u)) continue;
+    for (b2Fixture* f : r->fixtures)
+      if (f->GetBody()->IsEnabled() && w.Accepts(f, layerMask)) visit(r, f);
+  }
+}
+
+std::vector<ColliderRecord*> PhysicsWorld::PointByWalk(b2Vec2 p, int layerMask) {
+  std::vector<ColliderRecord*> recs;
+  EachAcceptedFixture(*this, ByOrder(), layerMask, [&](ColliderRecord* r, b2Fixture* f) {
+    if (f->TestPoint(p) && (recs.empty() || recs.back() != r)) recs.push_back(r);
+  });
+  return recs;  // oldest first already
+}
+
+void PhysicsWorld::RayByWalk(const b2RayCastInput& input, int layerMask, std::vector<RayHit>& found) {
+  EachAcceptedFixture(*this, ByOrder(), layerMask, [&](ColliderRecord*, b2Fixture* f) {
+    for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+      b2RayCastOutput out;
+      if (f->RayCast(&out, input, child))
+        found.push_back({f, (1.0f - out.fraction) * input.p1 + out.fraction * input.p2, out.normal, out.fraction});
+    }
+  });
 }
 
 namespace {
@@ -1375,6 +1421,10 @@ std::vector<Collider2D*> PhysicsWorld::OverlapPoint(Vector2 p, int layerMask) {
   b2AABB box;
   box.lowerBound = bp - b2Vec2(1e-4f, 1e-4f);
   box.upperBound = bp + b2Vec2(1e-4f, 1e-4f);
+  if (FewOnLayers(layerMask)) {
+    std::vector<ColliderRecord*> recs = PointByWalk(bp, layerMask);
+    return InCreationOrder(recs);
+  }
   Collect q(queryFound_);
   world_.QueryAABB(&q, box);
   std::vector<ColliderRecord*> recs;
@@ -1435,7 +1485,10 @@ std::vector<RaycastHit2D> PhysicsWorld::Raycast(Vector2 origin, Vector2 dir, flo
   input.p1 = p1;
   input.p2 = p2;
   input.maxFraction = 1.0f;
-  cast.broadPhase->RayCast(&cast, input);
+  // A ray for a few colliders (the floor under an effect) looks at each of
+  // them; the tree would take it past every body in the way.
+  if (FewOnLayers(layerMask)) RayByWalk(input, layerMask, rayFound_);
+  else cast.broadPhase->RayCast(&cast, input);
   SortNearestFirst(rayFound_);
   std::vector<const ColliderRecord*> seen;
   for (auto& h : hits)

@@ -243,6 +243,12 @@ class PhysicsWorld final : public Subsystem,
   // Overlap for a wide query box: every record looked at, oldest first.
   std::vector<Collider2D*> OverlapByWalk(const b2Shape& shape, const b2Transform& xf, const b2AABB& box,
                                          int layerMask);
+  // Whether a query's layers hold so few colliders that looking at each of
+  // them costs less than walking Box2D's tree, which holds every collider.
+  bool FewOnLayers(int layerMask);
+  std::vector<ColliderRecord*> PointByWalk(b2Vec2 p, int layerMask);
+  struct RayHit;
+  void RayByWalk(const b2RayCastInput& input, int layerMask, std::vector<RayHit>& found);
   void PullTransforms();
   // The world pose of a parent transform, computed once for a run of
   // siblings (ragdoll parts share their root).
@@ -364,6 +370,7 @@ class PhysicsWorld final : public Subsystem,
   // dropped, for the wide queries that walk them all.
   std::vector<ColliderRecord*> byOrder_;
   bool byOrderStale_ = true;
+  std::array<int, 32> onLayer_{};  // live colliders per layer, counted with byOrder_
   std::vector<Ref<Component>> receivers_;
   static std::vector<std::pair<int, int>>& DefaultIgnoredLayers();
   std::array<uint32_t, 32> matrix_{};

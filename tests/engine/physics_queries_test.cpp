@@ -180,6 +180,60 @@ TEST(PhysicsQueries, NarrowAndWideCirclesSeeTheSameWorld) {
   for (float r : {0.2f, 1.1f}) EXPECT_EQ(Names(Physics2D::OverlapCircleAll({0.37f * 10 - 6, 3.5f}, r)), "Thing10") << r;
 }
 
+// A ray or point query for a layer with few colliders looks at each of them
+// instead of walking Box2D's tree; both must find the same, in the same
+// order, whatever was moved, turned off, made or moved to another layer
+// since the last step.
+TEST(PhysicsQueries, FewAndManyLayerQueriesSeeTheSameWorld) {
+  eng::testing::Harness h;
+  const int level = 1 << PhysicsLayers::Level;
+  const int both = level | Physics2D::DefaultRaycastLayers;
+  std::vector<GameObject*> walls;
+  for (int i = 0; i < 8; ++i) {
+    Vector2 at{static_cast<float>(i) * 1.7f - 6, static_cast<float>(i % 3) * 1.5f - 2};
+    walls.push_back(StaticBox("Wall" + std::to_string(i), at, {0.8f, 0.3f + 0.2f * static_cast<float>(i % 2)},
+                              PhysicsLayers::Level));
+  }
+  std::vector<GameObject*> balls;
+  for (int i = 0; i < 40; ++i)  // the crowd: enough on their layer for the tree
+    balls.push_back(Ball("Ball" + std::to_string(i), {static_cast<float>(i % 8) * 1.5f - 6, static_cast<float>(i / 8) - 2.5f}, 0.3f,
+                         {0, 0}));
+  h.Step();
+  walls[1]->transform()->SetPosition({0.3f, 0.4f, 0});
+  walls[2]->SetActive(false);
+  walls[3]->GetComponent<Collider2D>()->SetEnabled(false);
+  walls[4]->SetLayer(Layers::Default);
+  balls[5]->SetLayer(PhysicsLayers::Level);
+  StaticBox("MadeThisFrame", {-1, 1}, {0.5f, 0.5f}, PhysicsLayers::Level);
+  auto onLevel = [](const Collider2D* c) { return c->gameObject()->layer() == PhysicsLayers::Level; };
+  uint32_t seed = 777;
+  auto next = [&seed] { return static_cast<float>((seed = seed * 1664525u + 1013904223u) >> 8) / 16777216.0f; };
+  for (int probe = 0; probe < 300; ++probe) {
+    Vector2 from{next() * 14 - 7, next() * 7 - 3.5f};
+    Vector2 dir{next() - 0.5f, next() - 0.5f};
+    std::string few, many;
+    for (const auto& hit : Physics2D::RaycastAll(from, dir, 12, level)) few += Name(hit.collider.get()) + " ";
+    for (const auto& hit : Physics2D::RaycastAll(from, dir, 12, both))
+      if (onLevel(hit.collider.get())) many += Name(hit.collider.get()) + " ";
+    EXPECT_EQ(few, many) << "ray from " << from.x << "," << from.y;
+    RaycastHit2D first = Physics2D::Raycast(from, dir, 12, level);
+    EXPECT_EQ(first ? Name(first.collider.get()) + " " : "", many.substr(0, many.find(' ') + (many.empty() ? 0 : 1)));
+    std::string fewAt = Names(Physics2D::OverlapPointAll(from, level)), manyAt;
+    for (Collider2D* c : Physics2D::OverlapPointAll(from, both))
+      if (onLevel(c)) manyAt += (manyAt.empty() ? "" : ",") + Name(c);
+    EXPECT_EQ(fewAt, manyAt) << "point " << from.x << "," << from.y;
+  }
+  // What was moved is found where it went; what was turned off or moved to
+  // another layer is not found at all.
+  EXPECT_EQ(Name(Physics2D::Raycast({0.3f, 3}, {0, -1}, 10, level).collider.get()), "Wall1");
+  for (int gone : {2, 3, 4}) {
+    Vector3 at = walls[static_cast<size_t>(gone)]->transform()->position();
+    EXPECT_EQ(Name(Physics2D::OverlapPoint({at.x, at.y}, level)), "-") << gone;
+  }
+  Vector3 ball = balls[5]->transform()->position();
+  EXPECT_EQ(Name(Physics2D::OverlapPoint({ball.x, ball.y}, level)), "Ball5");
+}
+
 // Shapes Box2D has no direct form for: a concave polygon, a capsule, outline
 // loops (hollow) and solid composites.
 TEST(PhysicsQueries, ConcaveAndCompositeShapes) {
