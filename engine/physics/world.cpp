@@ -1274,8 +1274,9 @@ const std::vector<ColliderRecord*>& PhysicsWorld::ByOrder() {
 }
 
 bool PhysicsWorld::FewOnLayers(int layerMask) {
-  // A look at a collider of another layer is one read; one of these layers
-  // costs a shape test, as it would from the tree.
+  // A walk reads the layer of every collider and tests the shapes of the
+  // query's own; the tree visits every body whose box the query crosses,
+  // which after a blast is most of them.
   constexpr int kFew = 16;
   ByOrder();
   int on = 0;
@@ -1284,11 +1285,13 @@ bool PhysicsWorld::FewOnLayers(int layerMask) {
   return on <= kFew;
 }
 
-// What a walk looks at: a collider of the query's layers, its fixtures in
-// the broad phase and accepted as the tree's callbacks would accept them.
+namespace {
+
+// What a walk looks at: the fixtures of the query's layers that are in the
+// broad phase and that the tree's callbacks would accept, oldest first.
 template <typename Visit>
-static void EachAcceptedFixture(PhysicsWorld& w, const std::vector<ColliderRecord*>& records, int layerMask,
-                                Visit visit) {
+void EachAcceptedFixture(const PhysicsWorld& w, const std::vector<ColliderRecord*>& records, int layerMask,
+                         Visit visit) {
   for (ColliderRecord* r : records) {
     if (!((static_cast<uint32_t>(layerMask) >> r->layer) & 1u)) continue;
     for (b2Fixture* f : r->fixtures)
@@ -1296,12 +1299,14 @@ static void EachAcceptedFixture(PhysicsWorld& w, const std::vector<ColliderRecor
   }
 }
 
+}  // namespace
+
 std::vector<ColliderRecord*> PhysicsWorld::PointByWalk(b2Vec2 p, int layerMask) {
   std::vector<ColliderRecord*> recs;
   EachAcceptedFixture(*this, ByOrder(), layerMask, [&](ColliderRecord* r, b2Fixture* f) {
     if (f->TestPoint(p) && (recs.empty() || recs.back() != r)) recs.push_back(r);
   });
-  return recs;  // oldest first already
+  return recs;
 }
 
 void PhysicsWorld::RayByWalk(const b2RayCastInput& input, int layerMask, std::vector<RayHit>& found) {
@@ -1418,13 +1423,13 @@ std::vector<Collider2D*> PhysicsWorld::OverlapPoint(Vector2 p, int layerMask) {
   b2Vec2 bp = ToB2(p);
   if (!bp.IsValid()) return {};  // NaN passes every point-in-polygon test
   if (!PrepareQuery()) return {};
-  b2AABB box;
-  box.lowerBound = bp - b2Vec2(1e-4f, 1e-4f);
-  box.upperBound = bp + b2Vec2(1e-4f, 1e-4f);
   if (FewOnLayers(layerMask)) {
     std::vector<ColliderRecord*> recs = PointByWalk(bp, layerMask);
     return InCreationOrder(recs);
   }
+  b2AABB box;
+  box.lowerBound = bp - b2Vec2(1e-4f, 1e-4f);
+  box.upperBound = bp + b2Vec2(1e-4f, 1e-4f);
   Collect q(queryFound_);
   world_.QueryAABB(&q, box);
   std::vector<ColliderRecord*> recs;
