@@ -1289,13 +1289,15 @@ namespace {
 
 // What a walk looks at: the fixtures of the query's layers that are in the
 // broad phase and that the tree's callbacks would accept, oldest first.
+// `visit` answers whether it is done with the fixture's collider (a collider
+// of several shapes is listed once).
 template <typename Visit>
 void EachAcceptedFixture(const PhysicsWorld& w, const std::vector<ColliderRecord*>& records, int layerMask,
                          Visit visit) {
   for (ColliderRecord* r : records) {
     if (!((static_cast<uint32_t>(layerMask) >> r->layer) & 1u)) continue;
     for (b2Fixture* f : r->fixtures)
-      if (f->GetBody()->IsEnabled() && w.Accepts(f, layerMask)) visit(r, f);
+      if (f->GetBody()->IsEnabled() && w.Accepts(f, layerMask) && visit(r, f)) break;
   }
 }
 
@@ -1304,7 +1306,9 @@ void EachAcceptedFixture(const PhysicsWorld& w, const std::vector<ColliderRecord
 std::vector<ColliderRecord*> PhysicsWorld::PointByWalk(b2Vec2 p, int layerMask) {
   std::vector<ColliderRecord*> recs;
   EachAcceptedFixture(*this, ByOrder(), layerMask, [&](ColliderRecord* r, b2Fixture* f) {
-    if (f->TestPoint(p) && (recs.empty() || recs.back() != r)) recs.push_back(r);
+    if (!f->TestPoint(p)) return false;
+    recs.push_back(r);
+    return true;
   });
   return recs;
 }
@@ -1316,6 +1320,7 @@ void PhysicsWorld::RayByWalk(const b2RayCastInput& input, int layerMask, std::ve
       if (f->RayCast(&out, input, child))
         found.push_back({f, (1.0f - out.fraction) * input.p1 + out.fraction * input.p2, out.normal, out.fraction});
     }
+    return false;  // every shape a ray meets is reported
   });
 }
 
@@ -1386,14 +1391,11 @@ std::vector<Collider2D*> PhysicsWorld::OverlapByWalk(const b2Shape& shape, const
   const std::vector<ColliderRecord*>& records = ByOrder();
   std::vector<Collider2D*> out;
   out.reserve(records.size());  // a blast lists most of them
-  for (ColliderRecord* r : records)
-    for (b2Fixture* f : r->fixtures) {
-      if (!f->GetBody()->IsEnabled()) continue;  // out of the broad phase
-      if (BoxesTouch(*f, box) && Accepts(f, layerMask) && Touches(shape, xf, *f)) {
-        out.push_back(r->owner);  // a collider of several shapes is listed once
-        break;
-      }
-    }
+  EachAcceptedFixture(*this, records, layerMask, [&](ColliderRecord* r, b2Fixture* f) {
+    if (!BoxesTouch(*f, box) || !Touches(shape, xf, *f)) return false;
+    out.push_back(r->owner);
+    return true;
+  });
   return out;
 }
 
